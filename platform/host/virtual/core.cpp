@@ -1,0 +1,323 @@
+// The virtual host: an in-memory display, a virtual clock and 60 Hz retrace,
+// scripted events, recorded message boxes and shell calls, forced failures
+// and a watchdog. Tests drive it through virtual.h.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/host/host.h"
+#include "platform/host/virtual/virtual.h"
+
+struct host::NativeWindow {
+    virt::WindowState state;
+};
+
+namespace {
+
+constexpr uint64_t kFramePeriod = 1000000000ull / host::kRefreshRate;
+constexpr uint64_t kBlankLength = kFramePeriod / 20;
+
+struct Scripted {
+    bool byFrame;
+    uint64_t when;
+    std::function<void()> action;
+};
+
+struct VirtualHost {
+    std::atomic<uint64_t> now{0};
+    std::vector<std::unique_ptr<host::NativeWindow>> windows;
+    std::vector<Scripted> script;
+    uint64_t polls = 0;
+    uint64_t frames = 0;
+    uint64_t frameLimit = 0;
+    uint64_t pumpsSincePresent = 0;
+    uint64_t emptyWaits = 0;
+    uint64_t maxPumpsWithoutPresent = 20000000;
+    uint64_t maxEmptyWaits = 200000;
+    std::function<void(const char*)> watchdogHandler;
+    virt::Frame lastFrame;
+    std::vector<virt::MessageBoxRecord> boxes;
+    std::vector<std::string> shellCalls;
+    std::string executablePath;
+    std::mutex failLock;
+    std::map<std::string, int> failures;
+    std::vector<void (*)()> resetHooks;
+};
+
+VirtualHost& V() {
+    static VirtualHost* v = new VirtualHost;
+    return *v;
+}
+
+void Watchdog(const char* why) {
+    VirtualHost& v = V();
+    if (v.watchdogHandler) {
+        v.watchdogHandler(why);
+        return;
+    }
+    std::fprintf(stderr, "virtual host watchdog: %s\n", why);
+    std::abort();
+}
+
+void RunDue() {
+    VirtualHost& v = V();
+    // Actions may add to the script, so take the due ones out first.
+    std::vector<std::function<void()>> due;
+    for (auto it = v.script.begin(); it != v.script.end();) {
+        bool ready = it->byFrame ? v.frames >= it->when : v.polls >= it->when;
+        if (ready) {
+            due.push_back(std::move(it->action));
+            it = v.script.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!due.empty()) v.emptyWaits = 0;
+    for (auto& action : due) action();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- host.h
+
+namespace host {
+
+uint64_t Nanoseconds() { return V().now.fetch_add(1000) + 1000; }
+
+void SleepMilliseconds(uint32_t ms) {
+    V().now.fetch_add(static_cast<uint64_t>(ms) * 1000000u);
+    std::this_thread::yield();
+}
+
+void WaitForVerticalBlank() {
+    VirtualHost& v = V();
+    uint64_t t = v.now.load();
+    uint64_t next = (t / kFramePeriod + 1) * kFramePeriod;
+    v.now.store(next);
+}
+
+bool InVerticalBlank() { return (V().now.load() % kFramePeriod) < kBlankLength; }
+
+NativeWindow* CreateNativeWindow(HWND hwnd, const WindowParams& params) {
+    if (ForcedFailure("CreateNativeWindow")) return nullptr;
+    auto w = std::make_unique<NativeWindow>();
+    w->state.hwnd = hwnd;
+    w->state.title = params.title ? params.title : "";
+    w->state.x = params.x;
+    w->state.y = params.y;
+    w->state.width = params.width;
+    w->state.height = params.height;
+    w->state.popup = params.popup;
+    w->state.visible = params.visible;
+    NativeWindow* raw = w.get();
+    V().windows.push_back(std::move(w));
+    return raw;
+}
+
+void DestroyNativeWindow(NativeWindow* window) {
+    auto& ws = V().windows;
+    ws.erase(std::remove_if(ws.begin(), ws.end(), [&](const std::unique_ptr<NativeWindow>& w) { return w.get() == window; }),
+             ws.end());
+}
+
+void ShowNativeWindow(NativeWindow* window, bool show, bool minimize) {
+    if (!window) return;
+    window->state.visible = show;
+    window->state.minimized = minimize;
+}
+
+void SetNativeWindowTitle(NativeWindow* window, const char* title) {
+    if (window) window->state.title = title ? title : "";
+}
+
+void SetNativeWindowGeometry(NativeWindow* window, int x, int y, int width, int height, bool popup) {
+    if (!window) return;
+    window->state.x = x;
+    window->state.y = y;
+    window->state.width = width;
+    window->state.height = height;
+    window->state.popup = popup;
+}
+
+void SetNativeFullscreen(NativeWindow* window, bool fullscreen) {
+    if (window) window->state.fullscreen = fullscreen;
+}
+
+void GetNativeClientOrigin(NativeWindow* window, int* x, int* y) {
+    *x = window ? (window->state.fullscreen ? 0 : window->state.x) : 0;
+    *y = window ? (window->state.fullscreen ? 0 : window->state.y) : 0;
+}
+
+void PumpEvents() {
+    VirtualHost& v = V();
+    ++v.polls;
+    if (++v.pumpsSincePresent > v.maxPumpsWithoutPresent) {
+        v.pumpsSincePresent = 0;
+        Watchdog("a loop pumped events for too long without presenting a frame");
+    }
+    RunDue();
+}
+
+void WaitForEvents(uint32_t timeoutMs) {
+    VirtualHost& v = V();
+    if (++v.emptyWaits > v.maxEmptyWaits) {
+        v.emptyWaits = 0;
+        Watchdog("a wait for messages never ended");
+    }
+    // Time moves on to the next scripted moment or the time-out.
+    v.now.fetch_add(static_cast<uint64_t>(std::min<uint32_t>(timeoutMs, 1)) * 1000000u);
+}
+
+void PresentFrame(NativeWindow* window, const void* pixels, int width, int height, int pitch, int bitsPerPixel) {
+    VirtualHost& v = V();
+    virt::Frame& f = v.lastFrame;
+    f.window = window ? window->state.hwnd : nullptr;
+    f.width = width;
+    f.height = height;
+    f.pitch = pitch;
+    f.bitsPerPixel = bitsPerPixel;
+    if (pixels && height > 0 && pitch > 0) {
+        const auto* p = static_cast<const uint8_t*>(pixels);
+        f.pixels.assign(p, p + static_cast<size_t>(pitch) * static_cast<size_t>(height));
+    } else {
+        f.pixels.clear();
+    }
+    ++v.frames;
+    v.pumpsSincePresent = 0;
+    v.emptyWaits = 0;
+    if (v.frameLimit && v.frames >= v.frameLimit) platform::HostCloseRequested(nullptr);
+}
+
+int ShowMessageBox(const char* caption, const char* text) {
+    virt::MessageBoxRecord r;
+    r.captionNull = caption == nullptr;
+    r.caption = caption ? caption : "";
+    r.text = text ? text : "";
+    V().boxes.push_back(r);
+    return IDOK;
+}
+
+void OpenDocument(const char* hostPath) { V().shellCalls.push_back(hostPath ? hostPath : ""); }
+
+bool ExecutablePath(char* out, size_t size) {
+    if (!out || size == 0) return false;
+    const std::string& override = V().executablePath;
+    if (!override.empty()) {
+        if (override.size() >= size) return false;
+        std::memcpy(out, override.c_str(), override.size() + 1);
+        return true;
+    }
+    ssize_t n = readlink("/proc/self/exe", out, size - 1);
+    if (n <= 0) return false;
+    out[n] = '\0';
+    return true;
+}
+
+bool ForcedFailure(const char* call) {
+    VirtualHost& v = V();
+    std::lock_guard<std::mutex> lock(v.failLock);
+    auto it = v.failures.find(call ? call : "");
+    if (it == v.failures.end() || it->second == 0) return false;
+    if (it->second > 0) --it->second;
+    return true;
+}
+
+}  // namespace host
+
+// ---------------------------------------------------------------- virtual.h
+
+namespace virt {
+
+void Reset() {
+    VirtualHost& v = V();
+    platform::ResetWindowState();
+    v.windows.clear();
+    v.now.store(0);
+    v.script.clear();
+    v.polls = v.frames = v.frameLimit = v.pumpsSincePresent = v.emptyWaits = 0;
+    v.maxPumpsWithoutPresent = 20000000;
+    v.maxEmptyWaits = 200000;
+    v.watchdogHandler = nullptr;
+    v.lastFrame = Frame{};
+    v.boxes.clear();
+    v.shellCalls.clear();
+    v.executablePath.clear();
+    {
+        std::lock_guard<std::mutex> lock(v.failLock);
+        v.failures.clear();
+    }
+    for (auto hook : v.resetHooks) hook();
+}
+
+void AddResetHook(void (*hook)()) {
+    auto& hooks = V().resetHooks;
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+uint64_t Now() { return V().now.load(); }
+void Advance(uint64_t nanoseconds) { V().now.fetch_add(nanoseconds); }
+
+void AtFrame(uint64_t frame, std::function<void()> action) {
+    V().script.push_back(Scripted{true, frame, std::move(action)});
+}
+
+void AtPoll(uint64_t poll, std::function<void()> action) {
+    V().script.push_back(Scripted{false, poll, std::move(action)});
+}
+
+uint64_t FramesPresented() { return V().frames; }
+uint64_t Polls() { return V().polls; }
+
+void SetFocus(HWND hwnd, bool gained) { platform::HostFocusChanged(hwnd, gained); }
+void RequestClose(HWND hwnd) { platform::HostCloseRequested(hwnd); }
+void SetFrameLimit(uint64_t frames) { V().frameLimit = frames; }
+
+uint32_t Frame::Rgb(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return 0;
+    const uint8_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    if (bitsPerPixel == 16) {
+        uint16_t p;
+        std::memcpy(&p, row + x * 2, 2);
+        uint32_t r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+        return (r << 16) | (g << 8) | b;
+    }
+    uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p & 0xFFFFFFu;
+}
+
+const Frame& LastFrame() { return V().lastFrame; }
+
+std::vector<WindowState> Windows() {
+    std::vector<WindowState> out;
+    for (auto& w : V().windows) out.push_back(w->state);
+    return out;
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() { return V().boxes; }
+const std::vector<std::string>& ShellCalls() { return V().shellCalls; }
+void SetExecutablePath(const std::string& linuxPath) { V().executablePath = linuxPath; }
+
+void FailCall(const std::string& call, int count) {
+    VirtualHost& v = V();
+    std::lock_guard<std::mutex> lock(v.failLock);
+    v.failures[call] = count;
+}
+
+void SetWatchdog(uint64_t pumpsWithoutPresent, uint64_t emptyWaits) {
+    V().maxPumpsWithoutPresent = pumpsWithoutPresent;
+    V().maxEmptyWaits = emptyWaits;
+}
+
+void SetWatchdogHandler(std::function<void(const char*)> handler) { V().watchdogHandler = std::move(handler); }
+
+}  // namespace virt
