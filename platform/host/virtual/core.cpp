@@ -48,7 +48,7 @@ struct VirtualHost {
     std::vector<virt::MessageBoxRecord> boxes;
     std::vector<std::string> shellCalls;
     std::string executablePath;
-    std::mutex failLock;
+    std::mutex failLock;  // failures and shell calls
     std::map<std::string, int> failures;
     std::vector<void (*)()> resetHooks;
 };
@@ -206,7 +206,11 @@ int ShowMessageBox(const char* caption, const char* text) {
     return IDOK;
 }
 
-void OpenDocument(const char* hostPath) { V().shellCalls.push_back(hostPath ? hostPath : ""); }
+// The shell may be asked from a thread of its own.
+void OpenDocument(const char* hostPath) {
+    std::lock_guard<std::mutex> lock(V().failLock);
+    V().shellCalls.push_back(hostPath ? hostPath : "");
+}
 
 bool ExecutablePath(char* out, size_t size) {
     if (!out || size == 0) return false;
@@ -249,11 +253,11 @@ void Reset() {
     v.watchdogHandler = nullptr;
     v.lastFrame = Frame{};
     v.boxes.clear();
-    v.shellCalls.clear();
     v.executablePath.clear();
     {
         std::lock_guard<std::mutex> lock(v.failLock);
         v.failures.clear();
+        v.shellCalls.clear();
     }
     for (auto hook : v.resetHooks) hook();
 }
@@ -304,7 +308,10 @@ std::vector<WindowState> Windows() {
 }
 
 const std::vector<MessageBoxRecord>& MessageBoxes() { return V().boxes; }
-const std::vector<std::string>& ShellCalls() { return V().shellCalls; }
+std::vector<std::string> ShellCalls() {
+    std::lock_guard<std::mutex> lock(V().failLock);
+    return V().shellCalls;
+}
 void SetExecutablePath(const std::string& linuxPath) { V().executablePath = linuxPath; }
 
 void FailCall(const std::string& call, int count) {

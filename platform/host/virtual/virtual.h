@@ -75,7 +75,7 @@ struct MessageBoxRecord {
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
 // Linux paths handed to the desktop opener.
-const std::vector<std::string>& ShellCalls();
+std::vector<std::string> ShellCalls();
 // The executable path the host reports (Linux form); empty restores the
 // real one of the test program.
 void SetExecutablePath(const std::string& linuxPath);

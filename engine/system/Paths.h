@@ -1,0 +1,26 @@
+// The program folder and the absolute paths of the data files. Paths are in
+// Windows form ("C:\Games\X\data\gfx\mouse.tga"); the layer's PlatformFopen
+// opens them on Linux.
+#pragma once
+
+// The bound of every path: the program folder, MakeFullPath's result and
+// every buffer a caller copies that result into.
+constexpr int kMaxPath = 260;
+
+// Reads the executable's name, cuts it at its last backslash into the
+// program folder, then starts the millisecond clock (InitTimer). Every call
+// does the whole work again.
+void InitProgramFolder();
+
+// The absolute path of a file given relative to the program folder: one
+// leading "\", ":" or "/" is skipped, a drive path ("c:...") is kept as it
+// is, any other path is put after the folder and a backslash; every "/"
+// becomes "\". At most kMaxPath - 1 characters. The result lives in one
+// shared buffer that the next call overwrites: use or copy it at once.
+char* MakeFullPath(const char* path);
+
+// The program folder as it stands (empty before InitProgramFolder).
+const char* ProgramFolder();
+
+// Test seam: sets the program folder as if the executable lived there.
+void SetProgramFolderForTesting(const char* folder);

@@ -1,0 +1,131 @@
+// The file boundary of the layer: engine and game keep Windows-form paths
+// ("Z:\home\u\tarvok\data\gfx\mouse.tga", "data\levels\levels.ini") and
+// every stdio open goes through PlatformFopen, which turns them into Linux
+// paths and behaves as Windows does where Linux differs: names match
+// whatever their case, and a folder cannot be opened as a file.
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/core/windows.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The entry of folder whose name equals name whatever the case; the
+// alphabetically first one when several do, so the choice never depends on
+// the order of the folder's listing. Empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::string();
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0 && (best.empty() || best > entry->d_name))
+            best = entry->d_name;
+    }
+    closedir(dir);
+    return best;
+}
+
+// Applies the case-insensitive lookup to a Linux path, one component at a
+// time from the left. Components that exist as written are kept; the first
+// one found in no case ends the lookup and the rest is kept as written.
+std::string MatchIgnoringCase(const std::string& path) {
+    if (path.empty() || Exists(path)) return path;
+    std::string resolved;
+    size_t pos = 0;
+    if (path[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    while (pos <= path.size()) {
+        size_t end = path.find('/', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string name = path.substr(pos, end - pos);
+        // The folder the component is looked up in: "" is the current one.
+        std::string folder = resolved;
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        if (!name.empty() && name != "." && name != "..") {
+            std::string candidate = resolved + name;
+            if (!Exists(candidate)) {
+                std::string match = FindIgnoringCase(folder, name);
+                if (match.empty()) return resolved + path.substr(pos);
+                name = match;
+            }
+        }
+        resolved += name;
+        if (end == path.size()) break;
+        resolved += '/';
+        pos = end + 1;
+    }
+    return resolved;
+}
+
+bool CopyOut(const std::string& text, char* out, size_t outSize) {
+    if (!out || text.size() + 1 > outSize) return false;
+    memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+std::string ToHost(const char* windowsPath) {
+    const char* rest = windowsPath;
+    std::string host;
+    // A drive ("Z:", "c:", any letter) stands for the Linux root.
+    if (isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
+        rest += 2;
+        if (*rest != '\\' && *rest != '/') host = "/";
+    }
+    for (; *rest; ++rest) host += (*rest == '\\') ? '/' : *rest;
+    return host;
+}
+
+}  // namespace
+
+bool WindowsPathToHost(const char* windowsPath, char* out, size_t outSize) {
+    if (!windowsPath) return false;
+    return CopyOut(ToHost(windowsPath), out, outSize);
+}
+
+bool ResolveHostPath(const char* windowsPath, char* out, size_t outSize) {
+    if (!windowsPath) return false;
+    return CopyOut(MatchIgnoringCase(ToHost(windowsPath)), out, outSize);
+}
+
+FILE* PlatformFopen(const char* windowsPath, const char* mode) {
+    if (!windowsPath || !mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    char path[PATH_MAX];
+    if (!ResolveHostPath(windowsPath, path, sizeof(path))) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    // Text and binary modes are one on Linux.
+    char hostMode[16];
+    size_t n = 0;
+    for (const char* m = mode; *m && n + 1 < sizeof(hostMode); ++m)
+        if (*m != 't') hostMode[n++] = *m;
+    hostMode[n] = '\0';
+
+    FILE* file = fopen(path, hostMode);
+    if (!file) return nullptr;
+    // Linux opens a folder for reading; Windows refuses it.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        fclose(file);
+        errno = EACCES;
+        return nullptr;
+    }
+    return file;
+}

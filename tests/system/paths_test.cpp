@@ -1,0 +1,116 @@
+// Program folder, MakeFullPath, the module name and the file boundary.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "engine/system/Paths.h"
+#include "platform/core/windows.h"
+#include "support.h"
+
+using systest::TempFolder;
+using systest::WindowsForm;
+using systest::WriteFile;
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override { virt::Reset(); }
+    void TearDown() override {
+        virt::SetExecutablePath("");
+        SetProgramFolderForTesting("");
+    }
+};
+
+TEST_F(PathsTest, MakeFullPathWithWindowsFolder) {
+    SetProgramFolderForTesting("C:\\Games\\X");
+    const std::string folder = "C:\\Games\\X\\";
+    const std::string longName(300, 'a');
+    struct Case {
+        std::string path, expected;
+    } cases[] = {
+        {"data\\gfx\\mouse.tga", folder + "data\\gfx\\mouse.tga"},
+        {"/data/levels/a.lvl", folder + "data\\levels\\a.lvl"},  // one leading separator skipped
+        {"c:/maps/a.lvl", "c:\\maps\\a.lvl"},                     // a drive path kept, slashes turned
+        {"\\c:\\maps\\a.lvl", "c:\\maps\\a.lvl"},
+        {"\\\\share\\a", folder + "\\share\\a"},  // only the first of two backslashes goes
+        {":data\\a", folder + "data\\a"},
+        {"", folder},
+        {longName, (folder + longName).substr(0, kMaxPath - 1)},  // cut to 259 characters
+        {"d:" + longName, ("d:" + longName).substr(0, kMaxPath - 1)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MakeFullPath(c.path.c_str()), c.expected) << "path " << c.path;
+
+    // One shared buffer: the second call overwrites the first result.
+    char* first = MakeFullPath("a");
+    char* second = MakeFullPath("b");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(first, "C:\\Games\\X\\b");
+}
+
+TEST_F(PathsTest, WindowsPathToHostTable) {
+    struct Case {
+        const char* windows;
+        const char* host;
+    } cases[] = {
+        {"Z:\\home\\u\\tarvok", "/home/u/tarvok"}, {"c:\\maps\\a.lvl", "/maps/a.lvl"},
+        {"data\\levels\\a.ini", "data/levels/a.ini"}, {"\\data", "/data"},
+        {"Z:", "/"}, {"Q:rel\\a", "/rel/a"}, {"/already/linux", "/already/linux"},
+    };
+    char out[64];
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WindowsPathToHost(c.windows, out, sizeof(out))) << c.windows;
+        EXPECT_STREQ(out, c.host) << c.windows;
+    }
+    char small[4];
+    EXPECT_FALSE(WindowsPathToHost("Z:\\home", small, sizeof(small)));
+}
+
+TEST_F(PathsTest, ModuleFileNameInWindowsForm) {
+    virt::SetExecutablePath("/opt/games/tarvok");
+    char name[kMaxPath];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, name, sizeof(name)), 19u);
+    EXPECT_STREQ(name, "Z:\\opt\\games\\tarvok");
+
+    // A name that does not fit is cut to size - 1 characters and terminated;
+    // the result is the size and the error says the buffer is too small.
+    SetLastError(0);
+    char small[6];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof(small)), 6u);
+    EXPECT_STREQ(small, "Z:\\op");
+    EXPECT_EQ(GetLastError(), 122u);
+    EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(PathsTest, LinuxFolderThroughModuleNameAndPlatformFopen) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    WriteFile(temp / "bin/Data/Levels/levels.ini", "[DATA]\r\n");
+    virt::SetExecutablePath(temp / "bin/tarvok");
+    InitProgramFolder();
+    EXPECT_EQ(std::string(ProgramFolder()), WindowsForm(temp / "bin"));
+
+    // A backslash path whose case differs from the files on disk.
+    FILE* file = PlatformFopen(MakeFullPath("data\\levels\\LEVELS.INI"), "rt");
+    ASSERT_NE(file, nullptr);
+    char text[16] = {};
+    EXPECT_EQ(fread(text, 1, sizeof(text), file), 8u);
+    EXPECT_STREQ(text, "[DATA]\r\n");  // "t" changes nothing on Linux
+    fclose(file);
+
+    // A folder is refused as Windows refuses it; a missing file fails.
+    errno = 0;
+    EXPECT_EQ(PlatformFopen(MakeFullPath("data\\levels"), "rb"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(PlatformFopen(MakeFullPath("data\\levels\\missing.ini"), "rb"), nullptr);
+
+    // A new file goes into the folder that exists in another case.
+    file = PlatformFopen(MakeFullPath("DATA\\new.raw"), "wb");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_TRUE(std::filesystem::exists(temp / "bin/Data/new.raw"));
+}
+
+}  // namespace
