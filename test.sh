@@ -29,5 +29,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
+# The picture decoders under libFuzzer, for a bounded time.
+./scripts/fuzz.sh 20
+
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300

@@ -1,5 +1,9 @@
 #include "engine/window/OpenGLFactory.h"
 
-// Placeholder until the OpenGL back end is in the tree.
-QorWindow* NewOpenGLWindow(bool) { return nullptr; }
-QorGraphic* NewOpenGLPicture() { return nullptr; }
+#include <new>
+
+#include "engine/picture/QorGraphicGL.h"
+#include "engine/window/QorWindowGL.h"
+
+QorWindow* NewOpenGLWindow(bool depthBuffer) { return new (std::nothrow) QorWindowGL(depthBuffer); }
+QorGraphic* NewOpenGLPicture() { return new (std::nothrow) QorGraphicGL(); }

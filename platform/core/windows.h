@@ -266,6 +266,7 @@ struct PAINTSTRUCT {
 
 // Stock objects and resources.
 #define BLACK_BRUSH 4
+#define NULL_BRUSH 5
 #define IDC_ARROW (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(32512)))
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA

@@ -1,0 +1,302 @@
+// Direct3D 7 in software: the Direct3D object and the device.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "platform/ddraw/d3d.h"
+#include "platform/ddraw/raster.h"
+#include "platform/host/host.h"
+
+namespace ddraw_internal {
+void CountObject(int delta);
+}
+
+namespace {
+void Identity(D3DMATRIX* m) {
+    std::memset(m, 0, sizeof(*m));
+    for (int i = 0; i < 4; ++i) m->m[i][i] = 1.0f;
+}
+
+struct Mat {
+    double m[4][4];
+};
+
+Mat Multiply(const Mat& a, const Mat& b) {
+    Mat r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double s = 0;
+            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = s;
+        }
+    return r;
+}
+
+Mat FromD3D(const D3DMATRIX& d) {
+    Mat r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) r.m[i][j] = d.m[i][j];
+    return r;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Direct3D
+IDirect3D7::IDirect3D7(IDirectDraw7* owner) : owner_(owner) {
+    owner_->AddRef();
+    ddraw_internal::CountObject(1);
+}
+
+IDirect3D7::~IDirect3D7() {
+    owner_->Release();
+    ddraw_internal::CountObject(-1);
+}
+
+HRESULT IDirect3D7::CreateDevice(REFIID kind, IDirectDrawSurface7* target, IDirect3DDevice7** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    const char* name = kind.id == IID_IDirect3DTnLHalDevice.id ? "Direct3D.CreateDevice.TnLHal"
+                       : kind.id == IID_IDirect3DHALDevice.id  ? "Direct3D.CreateDevice.Hal"
+                       : kind.id == IID_IDirect3DRGBDevice.id  ? "Direct3D.CreateDevice.RGB"
+                                                               : nullptr;
+    if (!name) return E_NOINTERFACE;
+    if (host::ForcedFailure(name)) return D3DERR_INVALIDCALL;
+    if (!target || !(target->Caps() & DDSCAPS_3DDEVICE) || target->Bits() == nullptr) return D3DERR_INVALIDCALL;
+    IDirect3DDevice7* dev = new (std::nothrow) IDirect3DDevice7(target);
+    if (!dev) return DDERR_OUTOFMEMORY;
+    *out = dev;
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------- device
+IDirect3DDevice7::IDirect3DDevice7(IDirectDrawSurface7* target) : target_(target) {
+    target_->AddRef();
+    ddraw_internal::CountObject(1);
+    Identity(&world_);
+    Identity(&view_);
+    Identity(&projection_);
+    viewport_ = {0, 0, static_cast<DWORD>(target->Width()), static_cast<DWORD>(target->Height()), 0.0f, 1.0f};
+    // The defaults of a new device that the engine relies on.
+    render_[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    render_[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
+    render_[D3DRENDERSTATE_CULLMODE] = 3;  // counter-clockwise (the layer never culls)
+    render_[D3DRENDERSTATE_TEXTUREPERSPECTIVE] = 1;
+    render_[D3DRENDERSTATE_DITHERENABLE] = 0;
+    render_[D3DRENDERSTATE_CLIPPING] = 1;
+    render_[D3DRENDERSTATE_LIGHTING] = 1;
+    render_[D3DRENDERSTATE_COLORVERTEX] = 1;
+    stage_[D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    stage_[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    stage_[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    stage_[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+    stage_[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    stage_[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    stage_[D3DTSS_ADDRESS] = D3DTADDRESS_WRAP;
+    stage_[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+    stage_[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+    stage_[D3DTSS_MAGFILTER] = D3DTFG_POINT;
+    stage_[D3DTSS_MINFILTER] = D3DTFN_POINT;
+    stage_[D3DTSS_MIPFILTER] = 1;
+}
+
+IDirect3DDevice7::~IDirect3DDevice7() {
+    if (texture_) texture_->Release();
+    target_->Release();
+    ddraw_internal::CountObject(-1);
+}
+
+HRESULT IDirect3DDevice7::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    if (state >= kRenderStateCount) return D3DERR_INVALIDCALL;
+    render_[state] = value;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+    if (state >= kRenderStateCount || !value) return D3DERR_INVALIDCALL;
+    *value = render_[state];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+    if (stage != 0) return D3D_OK;  // one stage is drawn; later stages stay disabled
+    if (state >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
+    stage_[state] = value;
+    if (state == D3DTSS_ADDRESS) stage_[D3DTSS_ADDRESSU] = stage_[D3DTSS_ADDRESSV] = value;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD* value) {
+    if (stage != 0 || state >= kTextureStageStateCount || !value) return D3DERR_INVALIDCALL;
+    *value = stage_[state];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetTexture(DWORD stage, IDirectDrawSurface7* texture) {
+    if (stage != 0) return D3DERR_INVALIDCALL;
+    if (texture) texture->AddRef();
+    if (texture_) texture_->Release();
+    texture_ = texture;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetTexture(DWORD stage, IDirectDrawSurface7** texture) {
+    if (stage != 0 || !texture) return D3DERR_INVALIDCALL;
+    *texture = texture_;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* m) {
+    if (!m) return D3DERR_INVALIDCALL;
+    switch (type) {
+        case D3DTRANSFORMSTATE_WORLD: world_ = *m; break;
+        case D3DTRANSFORMSTATE_VIEW: view_ = *m; break;
+        case D3DTRANSFORMSTATE_PROJECTION: projection_ = *m; break;
+        default: return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* m) {
+    if (!m) return D3DERR_INVALIDCALL;
+    switch (type) {
+        case D3DTRANSFORMSTATE_WORLD: *m = world_; break;
+        case D3DTRANSFORMSTATE_VIEW: *m = view_; break;
+        case D3DTRANSFORMSTATE_PROJECTION: *m = projection_; break;
+        default: return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetViewport(const D3DVIEWPORT7* vp) {
+    if (!vp) return D3DERR_INVALIDCALL;
+    if (host::ForcedFailure("Direct3DDevice.SetViewport")) return D3DERR_INVALIDCALL;
+    if (vp->dwWidth == 0 || vp->dwHeight == 0 || vp->dwX + vp->dwWidth > static_cast<DWORD>(target_->Width()) ||
+        vp->dwY + vp->dwHeight > static_cast<DWORD>(target_->Height()))
+        return D3DERR_INVALIDCALL;
+    viewport_ = *vp;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::SetRenderTarget(IDirectDrawSurface7* target, DWORD) {
+    if (!target || !(target->Caps() & DDSCAPS_3DDEVICE) || target->Bits() == nullptr) return D3DERR_INVALIDCALL;
+    target->AddRef();
+    target_->Release();
+    target_ = target;
+    return D3D_OK;
+}
+
+namespace {
+raster::Target TargetOf(IDirectDrawSurface7* s, const D3DVIEWPORT7& vp) {
+    raster::Target t;
+    t.bits = s->Bits();
+    t.pitch = s->Pitch();
+    t.width = s->Width();
+    t.height = s->Height();
+    t.layout = s->Layout();
+    t.clipX0 = std::min<int>(static_cast<int>(vp.dwX), t.width);
+    t.clipY0 = std::min<int>(static_cast<int>(vp.dwY), t.height);
+    t.clipX1 = std::min<int>(static_cast<int>(vp.dwX + vp.dwWidth), t.width);
+    t.clipY1 = std::min<int>(static_cast<int>(vp.dwY + vp.dwHeight), t.height);
+    return t;
+}
+}  // namespace
+
+HRESULT IDirect3DDevice7::Clear(DWORD count, const D3DRECT* rects, DWORD flags, DWORD color, float, DWORD) {
+    if (!(flags & D3DCLEAR_TARGET)) return D3D_OK;
+    const raster::Target t = TargetOf(target_, viewport_);
+    const uint32_t raw = raster::PackArgb(t.layout, color);
+    if (count == 0 || !rects) {
+        raster::FillRaw(t, t.clipX0, t.clipY0, t.clipX1, t.clipY1, raw);
+        return D3D_OK;
+    }
+    for (DWORD i = 0; i < count; ++i) raster::FillRaw(t, rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2, raw);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::BeginScene() {
+    if (inScene_) return D3DERR_SCENE_IN_SCENE;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::EndScene() {
+    if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
+    inScene_ = false;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice7::PreLoad(IDirectDrawSurface7*) { return D3D_OK; }
+
+HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD count,
+                                        DWORD) {
+    if (fvf != D3DFVF_LVERTEX || (!vertices && count)) return D3DERR_INVALIDCALL;
+    if (!inScene_) ++drawsOutsideScene_;  // rendered all the same
+    const D3DLVERTEX* in = static_cast<const D3DLVERTEX*>(vertices);
+
+    // [x y z 1] x World x View x Projection, then the viewport.
+    const Mat m = Multiply(Multiply(FromD3D(world_), FromD3D(view_)), FromD3D(projection_));
+    const double vx = viewport_.dwX, vy = viewport_.dwY, vw = viewport_.dwWidth, vh = viewport_.dwHeight;
+    auto transform = [&](const D3DLVERTEX& v, raster::Vertex* out) {
+        const double p[4] = {v.x, v.y, v.z, 1.0};
+        double c[4];
+        for (int j = 0; j < 4; ++j) c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + p[3] * m.m[3][j];
+        const double w = c[3];
+        if (w == 0 || !std::isfinite(w)) {
+            out->x = out->y = NAN;
+        } else {
+            out->x = vx + (c[0] / w + 1.0) * vw / 2.0;
+            out->y = vy + (1.0 - c[1] / w) * vh / 2.0;
+        }
+        out->u = std::isfinite(v.tu) ? v.tu : 0.0;
+        out->v = std::isfinite(v.tv) ? v.tv : 0.0;
+        out->color = v.color;
+    };
+
+    const raster::Target target = TargetOf(target_, viewport_);
+    raster::Texture texture;
+    raster::Pipeline pipe;
+    if (texture_ && texture_->Bits() && stage_[D3DTSS_COLOROP] != D3DTOP_DISABLE) {
+        texture.texels = texture_->Texels();
+        texture.stride = texture_->TexelStride();
+        texture.width = texture_->Width();
+        texture.height = texture_->Height();
+        pipe.texture = &texture;
+    }
+    pipe.blend = render_[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    pipe.srcBlend = render_[D3DRENDERSTATE_SRCBLEND];
+    pipe.dstBlend = render_[D3DRENDERSTATE_DESTBLEND];
+    pipe.wrapU = stage_[D3DTSS_ADDRESSU] == D3DTADDRESS_WRAP;
+    pipe.wrapV = stage_[D3DTSS_ADDRESSV] == D3DTADDRESS_WRAP;
+    pipe.linear = stage_[D3DTSS_MAGFILTER] == D3DTFG_LINEAR;
+    // Alpha taken from the texture alone: the vertex alpha does not count.
+    const bool textureAlphaOnly = pipe.texture && stage_[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG1;
+
+    std::vector<raster::Vertex> v(count);
+    for (DWORD i = 0; i < count; ++i) {
+        transform(in[i], &v[i]);
+        if (textureAlphaOnly) v[i].color |= 0xFF000000u;
+    }
+    switch (type) {
+        case D3DPT_POINTLIST:
+            for (DWORD i = 0; i < count; ++i) raster::DrawPoint(target, pipe, v[i]);
+            break;
+        case D3DPT_LINELIST:
+            for (DWORD i = 0; i + 1 < count; i += 2) raster::DrawLine(target, pipe, v[i], v[i + 1]);
+            break;
+        case D3DPT_LINESTRIP:
+            for (DWORD i = 0; i + 1 < count; ++i) raster::DrawLine(target, pipe, v[i], v[i + 1]);
+            break;
+        case D3DPT_TRIANGLELIST:
+            for (DWORD i = 0; i + 2 < count; i += 3) raster::DrawTriangle(target, pipe, v[i], v[i + 1], v[i + 2]);
+            break;
+        case D3DPT_TRIANGLESTRIP:
+            for (DWORD i = 0; i + 2 < count; ++i) raster::DrawTriangle(target, pipe, v[i], v[i + 1], v[i + 2]);
+            break;
+        case D3DPT_TRIANGLEFAN:
+            for (DWORD i = 1; i + 1 < count; ++i) raster::DrawTriangle(target, pipe, v[0], v[i], v[i + 1]);
+            break;
+        default: return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}

@@ -1,0 +1,72 @@
+// The software rasterizer behind the Direct3D device. Its rules are the ones
+// the game's look depends on:
+//  1. pixel centres at whole-number coordinates, top-left fill rule
+//     (vertices snapped to 1/256 pixel, integer edge functions);
+//  2. point sampling of texel floor(u x size) (after snapping u x size to
+//     1/65536 texel), clamp or wrap addressing; bilinear sampling at
+//     u x size - 0.5 when asked;
+//  3. colour and alpha = texel x vertex colour (no texture: opaque white);
+//  4. blending src x F_src + dst x F_dst, saturating, the destination alpha
+//     1 on a target without alpha; without blending the colour is written
+//     and its alpha ignored;
+//  5. 16-bit targets written by truncation and read back by shifting;
+//  6. triangles beyond a guard band clipped geometrically; NaN or infinite
+//     positions drop the primitive; nothing is written outside the clip
+//     rectangle.
+// Spans run in fixed point, with a direct path for 1:1 axis-aligned copies.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ddraw/ddraw.h"
+
+namespace raster {
+
+struct Target {
+    uint8_t* bits = nullptr;
+    int pitch = 0;  // bytes
+    int width = 0, height = 0;
+    PixelLayout layout = PixelLayout::RGB565;
+    // The clip rectangle, half-open, inside the surface.
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+};
+
+struct Texture {
+    const uint32_t* texels = nullptr;  // ARGB 8-8-8-8
+    int stride = 0;  // words per row
+    int width = 0, height = 0;
+};
+
+struct Pipeline {
+    const Texture* texture = nullptr;  // null: opaque white
+    bool blend = false;
+    uint32_t srcBlend = 2, dstBlend = 1;  // D3DBLEND numbers (ONE, ZERO)
+    bool wrapU = false, wrapV = false;
+    bool linear = false;
+};
+
+// A vertex in screen pixels, texture coordinates 0..1.
+struct Vertex {
+    double x, y;
+    double u, v;
+    uint32_t color;  // ARGB
+};
+
+void DrawTriangle(const Target& target, const Pipeline& pipeline, const Vertex& a, const Vertex& b,
+                  const Vertex& c);
+// One pixel wide, from a towards b; the last pixel is not drawn.
+void DrawLine(const Target& target, const Pipeline& pipeline, const Vertex& a, const Vertex& b);
+// The pixel whose area holds the point.
+void DrawPoint(const Target& target, const Pipeline& pipeline, const Vertex& p);
+
+// Fills the rectangle (half-open, clipped to the target's clip rectangle)
+// with a raw pixel value of the target's format.
+void FillRaw(const Target& target, int x0, int y0, int x1, int y1, uint32_t raw);
+
+// ARGB to the raw pixel of a layout, by truncation.
+uint32_t PackArgb(PixelLayout layout, uint32_t argb);
+// A raw pixel to ARGB (alpha 255 for layouts without alpha), 16-bit
+// channels expanded by shifting.
+uint32_t UnpackRaw(PixelLayout layout, uint32_t raw);
+
+}  // namespace raster
