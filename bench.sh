@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build and runs them all (or the ones
+# whose names are given: ./bench.sh raster).
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+qor_install_packages
+build=build/bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for b in "$build"/bench_*; do names+=("${b##*/bench_}"); done
+fi
+for n in "${names[@]}"; do
+  echo "== bench_$n"
+  "$build/bench_$n"
+done
