@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "platform/host/desktop/desktop.h"
@@ -78,11 +77,13 @@ host::NativeWindow* FullscreenWindow() {
 }
 
 // How a full-screen window's logical client is laid onto the desktop: the
-// picture scaled by the smaller ratio and centred between letterbox bars,
-// as the presenting renderer does it.
+// picture scaled by the smaller ratio num / den and centred between
+// letterbox bars, as the presenting renderer does it. Worked in integers so
+// that a warp and the read after it agree to the pixel.
 struct Placement {
     int windowX, windowY;
-    float scale, offsetX, offsetY;
+    int64_t num, den;          // scale
+    int64_t offsetX, offsetY;  // bar widths times 2 den
 };
 
 bool PlacementOf(host::NativeWindow* w, Placement* p) {
@@ -90,10 +91,26 @@ bool PlacementOf(host::NativeWindow* w, Placement* p) {
     SDL_GetWindowSize(w->sdl, &ww, &wh);
     if (ww <= 0 || wh <= 0) return false;
     SDL_GetWindowPosition(w->sdl, &p->windowX, &p->windowY);
-    p->scale = std::fmin(static_cast<float>(ww) / w->width, static_cast<float>(wh) / w->height);
-    p->offsetX = (ww - w->width * p->scale) / 2;
-    p->offsetY = (wh - w->height * p->scale) / 2;
-    return p->scale > 0;
+    if (static_cast<int64_t>(ww) * w->height <= static_cast<int64_t>(wh) * w->width) {
+        p->num = ww;
+        p->den = w->width;
+    } else {
+        p->num = wh;
+        p->den = w->height;
+    }
+    p->offsetX = ww * p->den - w->width * p->num;
+    p->offsetY = wh * p->den - w->height * p->num;
+    return true;
+}
+
+int64_t FloorDivide(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Desktop pixel -> logical pixel, and the logical pixel's centre back.
+int ToLogical(int local, int64_t offset, const Placement& p) {
+    return static_cast<int>(FloorDivide(2 * local * p.den - offset, 2 * p.num));
+}
+int ToDesktop(int logical, int64_t offset, const Placement& p) {
+    return static_cast<int>(FloorDivide(offset + (2 * static_cast<int64_t>(logical) + 1) * p.num, 2 * p.den));
 }
 
 SDL_Joystick* openSticks[16];
@@ -166,8 +183,8 @@ void PointerPosition(int* x, int* y) {
     NativeWindow* w = FullscreenWindow();
     Placement p;
     if (!w || !PlacementOf(w, &p)) return;
-    *x = p.windowX + static_cast<int>(std::floor((gx - p.windowX - p.offsetX) / p.scale));
-    *y = p.windowY + static_cast<int>(std::floor((gy - p.windowY - p.offsetY) / p.scale));
+    *x = p.windowX + ToLogical(gx - p.windowX, p.offsetX, p);
+    *y = p.windowY + ToLogical(gy - p.windowY, p.offsetY, p);
 }
 
 void WarpPointer(int x, int y) {
@@ -176,9 +193,8 @@ void WarpPointer(int x, int y) {
     NativeWindow* w = FullscreenWindow();
     Placement p;
     if (w && PlacementOf(w, &p)) {
-        // The centre of the logical pixel, so that reading back gives it.
-        gx = p.windowX + static_cast<int>(std::floor(p.offsetX + (x - p.windowX + 0.5f) * p.scale));
-        gy = p.windowY + static_cast<int>(std::floor(p.offsetY + (y - p.windowY + 0.5f) * p.scale));
+        gx = p.windowX + ToDesktop(x - p.windowX, p.offsetX, p);
+        gy = p.windowY + ToDesktop(y - p.windowY, p.offsetY, p);
     }
     SDL_WarpMouseGlobal(gx, gy);
 }

@@ -1,0 +1,38 @@
+// Test controls of the virtual host's audio output. Nothing plays by
+// itself: a test renders the mix by hand, which moves every playing
+// buffer's cursor and fires its notifications, one device period (at most
+// 1024 frames) per mix step, as the real output's callback does.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/dsound/mixer.h"
+
+namespace virt {
+
+// With false, the next opens of the audio output fail (a machine without
+// sound). Reset makes it available again.
+void SetAudioAvailable(bool available);
+// The rate the output opens at (default 44100) and the frames of one mix
+// step (default 512, limited to 1..1024). Used by the next open.
+void SetAudioRate(int rate);
+void SetAudioPeriod(int frames);
+// True while the output is open.
+bool AudioOpen();
+// The rate of the open output (0 when closed).
+int AudioRate();
+// Mixes `frames` stereo frames and returns them interleaved (left, right).
+// Without an open output it returns silence.
+std::vector<int16_t> RenderAudio(int frames);
+// The same into a caller's array of 2 x frames samples.
+void RenderAudioInto(int16_t* out, int frames);
+
+// The mixer's views (see platform/dsound/mixer.h).
+using dsound::BufferView;
+using dsound::Buffers;
+using dsound::RecordPlayed;
+using dsound::UnlockCount;
+using dsound::WaitForUnlockCount;
+
+}  // namespace virt
