@@ -407,6 +407,11 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 
 HWND GetForegroundWindow() { return S().foreground; }
 
+HWND GetDesktopWindow() {
+    static char desktop;
+    return reinterpret_cast<HWND>(&desktop);
+}
+
 BOOL SetForegroundWindow(HWND hwnd) {
     if (!Alive(hwnd)) return FALSE;
     SetForeground(hwnd, true);

@@ -105,6 +105,14 @@ typedef uintptr_t DWORD_PTR_;
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 
+// Interface identifiers of the DirectX-style objects: only their identity
+// matters.
+struct GUID {
+    uint32_t id;
+};
+typedef const GUID& REFIID;
+typedef const GUID* LPCGUID;
+
 // ---------------------------------------------------------------- geometry
 struct RECT {
     LONG left, top, right, bottom;
@@ -369,6 +377,8 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 HWND GetForegroundWindow();
+// A handle that stands for the whole screen (never a window of the layer).
+HWND GetDesktopWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();

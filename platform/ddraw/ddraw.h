@@ -144,11 +144,6 @@ struct DDBLTFX {
     DWORD dwFillColor;
 };
 
-// Interface identifiers: only their identity matters.
-struct GUID {
-    uint32_t id;
-};
-typedef const GUID& REFIID;
 extern const GUID IID_IDirectDraw7;
 extern const GUID IID_IDirect3D7;
 extern const GUID IID_IDirect3DTnLHalDevice;

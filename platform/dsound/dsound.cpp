@@ -24,11 +24,6 @@
 #include "platform/host/audio_host.h"
 #include "platform/host/host.h"
 
-// The layer's interface identifier record, as the DirectDraw header has it.
-struct GUID {
-    uint32_t id;
-};
-
 const GUID IID_IDirectSoundNotify = {0xB0210783u};
 const GUID IID_IDirectSoundBuffer = {0x279AFA85u};
 
@@ -672,11 +667,6 @@ HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* out, void* outer) {
     }
     *out = new Device(std::move(core));
     return DS_OK;
-}
-
-HWND GetDesktopWindow() {
-    static char desktop;
-    return reinterpret_cast<HWND>(&desktop);
 }
 
 namespace dsound {

@@ -25,12 +25,7 @@
 #include "platform/dsound/waveformat.h"
 
 // ---------------------------------------------------------------- identifiers
-// Interface identifiers: only their identity matters, so callers only pass
-// them on. The record is the layer's one GUID (the DirectDraw header defines
-// it), declared here only, so that both headers can meet in one file.
-struct GUID;
-typedef const GUID& REFIID;
-typedef const GUID* LPCGUID;
+// Interface identifiers (GUID, REFIID, LPCGUID: the core's windows.h).
 extern const GUID IID_IDirectSoundNotify;
 extern const GUID IID_IDirectSoundBuffer;
 
@@ -252,6 +247,3 @@ typedef IDirectSound* LPDIRECTSOUND;
 // without sound.
 HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* out, void* outer);
 
-// The desktop window: a handle that stands for the whole screen. (Belongs
-// with the window calls of the core; declared here until it moves there.)
-HWND GetDesktopWindow();
