@@ -74,12 +74,7 @@ QorMatrix CentreTurnZoom(float hw, float hh, float angle, float zoom, bool withZ
 }
 
 // Truncation toward zero to int16 (values beyond int32 saturate first).
-int16_t ToInt16(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return static_cast<int16_t>(2147483647);
-    if (v <= -2147483648.0f) return 0;
-    return static_cast<int16_t>(static_cast<int32_t>(v));
-}
+int16_t ToInt16(float v) { return static_cast<int16_t>(TruncateToInt32(v)); }
 
 D3DLVERTEX Vertex(float x, float y, DWORD colour, float u, float v) { return D3DLVERTEX{x, y, 0, 0, colour, 0, u, v}; }
 }  // namespace

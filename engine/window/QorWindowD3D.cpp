@@ -24,13 +24,14 @@ void Box(const char* text) { MessageBoxA(nullptr, text, nullptr, MB_OK); }
 void ToD3D(const QorMatrix& m, D3DMATRIX* out) { std::memcpy(out->m, m.m, sizeof(m.m)); }
 }  // namespace
 
-int32_t ChannelToInt(float value) {
-    const float v = value * 255.0f;
+int32_t TruncateToInt32(float v) {
     if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return 2147483647;
+    if (v >= 2147483648.0f) return 2147483647;
     if (v <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int32_t>(v);
 }
+
+int32_t ChannelToInt(float value) { return TruncateToInt32(value * 255.0f); }
 
 uint32_t PackChannels(float a, float r, float g, float b) {
     return (static_cast<uint32_t>(ChannelToInt(a)) << 24) | (static_cast<uint32_t>(ChannelToInt(r)) << 16) |

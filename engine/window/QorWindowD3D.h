@@ -90,6 +90,9 @@ extern const char* const kQorWindowClassName;
 // end, as C++ leaves that conversion undefined; the bits of the result are
 // then packed unclamped, as the colour words of this back end are.
 int32_t ChannelToInt(float value);
+// A float truncated toward zero to int32; not a number gives 0, values
+// beyond the range its ends.
+int32_t TruncateToInt32(float value);
 // The colour word (alpha in bits 24-31, then red, green, blue) of four
 // channels 0..1, each ChannelToInt, shifted and ORed without masking.
 uint32_t PackChannels(float a, float r, float g, float b);

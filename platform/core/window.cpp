@@ -601,8 +601,9 @@ BOOL EnumDisplaySettingsA(LPCSTR, DWORD modeNum, DEVMODEA* devMode) {
 
 // The real display never changes: a request sets the virtual desktop mode.
 // The display runs at 60 Hz only, so a request for another rate is refused
-// as a display refuses a mode it lacks. Sizes stay the desktop's: the
-// window, not the display, takes the game's size.
+// as a display refuses a mode it lacks. A request that names a width and
+// height also sets the virtual desktop's size, which GetSystemMetrics
+// reports; the real screen never changes.
 LONG ChangeDisplaySettingsA(DEVMODEA* devMode, DWORD) {
     State& s = S();
     if (host::ForcedFailure("ChangeDisplaySettings")) return DISP_CHANGE_FAILED;

@@ -320,7 +320,7 @@ struct DEVMODEA {
     DWORD dmPanningWidth;
     DWORD dmPanningHeight;
 };
-static_assert(sizeof(DEVMODEA) == 156 || sizeof(DEVMODEA) >= 148, "DEVMODEA layout");
+static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA layout");
 
 #define ENUM_CURRENT_SETTINGS (static_cast<DWORD>(-1))
 #define ENUM_REGISTRY_SETTINGS (static_cast<DWORD>(-2))

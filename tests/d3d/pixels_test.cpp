@@ -214,6 +214,14 @@ TEST_F(D3DTest, ViewOffsetAndClearColour) {
     EXPECT_EQ(s.CountOther(162, 188, 166, 192, Rgb(248, 252, 248)), 0);
     EXPECT_NE(s.At(161, 188), Rgb(248, 252, 248));
     EXPECT_NE(s.At(166, 188), Rgb(248, 252, 248));
+    // A quarter turn (90 x 6.28 / 360 radians) counter-clockwise about
+    // (400, 300): a square right of the centre lands above it.
+    window->SetView(0, 0, 90, 1, true);
+    shapes.FillRectangle(500, 295, 510, 305, 0, 0, 0, 1);
+    const auto turned = Screen("view_turned");
+    EXPECT_EQ(turned.CountOther(396, 191, 405, 200, 0), 0);
+    EXPECT_NE(turned.At(505, 300), 0u);
+    EXPECT_NE(turned.At(400, 310), 0u);
 }
 
 TEST_F(D3DTest, GrabRoundTripIsLossless) {

@@ -2,6 +2,7 @@
 // spacing and background wait, full screen and back, and the mended faults
 // of the window and the picture module.
 
+#include <cmath>
 #include <memory>
 
 #include "d3d/d3d_support.h"
@@ -56,6 +57,60 @@ TEST_F(D3DTest, SetUpFailuresShowTheirBoxesInOrderAndTheProgramStillCloses) {
         virt::RequestClose(w->GetWindowHandle());
         for (int i = 0; i < 3 && !w->IsQuitRequested(); ++i) w->Flip(true, true);
         EXPECT_TRUE(w->IsQuitRequested());
+    }
+}
+
+// Colour channels are truncated toward zero and packed unclamped; only what
+// C++ leaves undefined (not a number, beyond int32) is given a value.
+TEST(D3DColour, ChannelsTruncateAndPackWithoutClamping) {
+    struct {
+        float in;
+        int32_t out;
+    } truncations[] = {{0.9f, 0}, {-0.9f, 0}, {127.99f, 127}, {2147483520.0f, 2147483520},
+                       {2147483648.0f, 2147483647}, {-2147483648.0f, -2147483647 - 1}, {-1e30f, -2147483647 - 1},
+                       {std::nanf(""), 0}};
+    for (auto t : truncations) EXPECT_EQ(TruncateToInt32(t.in), t.out) << t.in;
+    EXPECT_EQ(PackChannels(0.5f, 1, 1, 1), 0x7FFFFFFFu);
+    // A shield alpha of 30: 7650 = 0x1DE2 keeps its low byte in the alpha byte.
+    EXPECT_EQ(PackChannels(30, 0, 0, 0), 0xE2000000u);
+    // A negative channel sets the bits above it.
+    EXPECT_EQ(PackChannels(0, 0, 0, -1.0f), 0xFFFFFF01u);
+}
+
+// SetPictureDevice's fixed states, set again on every new device.
+TEST_F(D3DTest, EveryNewDeviceGetsThePictureStates) {
+    Open();
+    std::unique_ptr<QorGraphicD3D> pic(MakePicture(4, 4, [](int, int) { return 0xFFFFFFFFu; }));
+    pic->SetBlendMode(0);
+    pic->SetTextureWrap(true);
+    pic->SetLinearFiltering(true);
+    pic->BlitAlpha(0, 0, 4, 4, 0, 0, false, false);
+    window->SetFullScreen(true);
+    IDirect3DDevice7* d = window->Device();
+    ASSERT_NE(d, nullptr);
+    const struct {
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+    } render[] = {{D3DRENDERSTATE_LIGHTING, 0},      {D3DRENDERSTATE_ZENABLE, 0},
+                  {D3DRENDERSTATE_CULLMODE, 1},      {D3DRENDERSTATE_COLORVERTEX, 1},
+                  {D3DRENDERSTATE_SRCBLEND, 5},      {D3DRENDERSTATE_DESTBLEND, 6},
+                  {D3DRENDERSTATE_TEXTUREPERSPECTIVE, 0}, {D3DRENDERSTATE_ALPHATESTENABLE, 0},
+                  {D3DRENDERSTATE_DITHERENABLE, 0},  {D3DRENDERSTATE_CLIPPING, 1},
+                  {D3DRENDERSTATE_ANTIALIAS, 0},     {D3DRENDERSTATE_EDGEANTIALIAS, 0}};
+    for (auto r : render) {
+        DWORD v = 99;
+        d->GetRenderState(r.state, &v);
+        EXPECT_EQ(v, r.value) << "render state " << r.state;
+    }
+    const struct {
+        D3DTEXTURESTAGESTATETYPE state;
+        DWORD value;
+    } stage[] = {{D3DTSS_ALPHAARG1, 2}, {D3DTSS_ALPHAARG2, 0}, {D3DTSS_ALPHAOP, 4},    {D3DTSS_ADDRESS, 3},
+                 {D3DTSS_ADDRESSU, 3},  {D3DTSS_ADDRESSV, 3},  {D3DTSS_MAGFILTER, 1}, {D3DTSS_MINFILTER, 1}};
+    for (auto t : stage) {
+        DWORD v = 99;
+        d->GetTextureStageState(0, t.state, &v);
+        EXPECT_EQ(v, t.value) << "stage state " << t.state;
     }
 }
 
@@ -285,6 +340,10 @@ TEST_F(LoadTest, TextureSidesAndTexelWords) {
     EXPECT_EQ(word(made, 0), 0x80112233u);
     EXPECT_FALSE(made.MakeFromPixels(nullptr, 3, 5, false));
     EXPECT_FALSE(made.MakeFromPixels(px.data(), 0, 5, false));
+    // A side beyond the layer's limit is refused, not allocated.
+    std::vector<uint32_t> wide(9000, 0xFFFFFFFFu);
+    EXPECT_FALSE(made.MakeFromPixels(wide.data(), 9000, 1, false));
+    EXPECT_EQ(made.Texture(), nullptr);
     // A header claiming 65535 x 65535 is refused, not allocated.
     auto huge = qortest::MakeTga(1, 1, 24, qortest::Pattern);
     huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;

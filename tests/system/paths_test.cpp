@@ -50,6 +50,22 @@ TEST_F(PathsTest, MakeFullPathWithWindowsFolder) {
     EXPECT_STREQ(first, "C:\\Games\\X\\b");
 }
 
+// While the folder is empty, MakeFullPath reads it first; every
+// InitProgramFolder reads the module name again.
+TEST_F(PathsTest, FolderFromTheModuleName) {
+    SetProgramFolderForTesting("");
+    virt::SetExecutablePath("/opt/games/tarvok");
+    EXPECT_STREQ(MakeFullPath("data/a.ini"), "Z:\\opt\\games\\data\\a.ini");
+    EXPECT_STREQ(ProgramFolder(), "Z:\\opt\\games");
+
+    virt::SetExecutablePath("/tarvok");  // at the root: only the drive is left
+    InitProgramFolder();
+    EXPECT_STREQ(ProgramFolder(), "Z:");
+    char host[32];
+    ASSERT_TRUE(WindowsPathToHost(MakeFullPath("data\\a.ini"), host, sizeof(host)));
+    EXPECT_STREQ(host, "/data/a.ini");
+}
+
 TEST_F(PathsTest, WindowsPathToHostTable) {
     struct Case {
         const char* windows;

@@ -54,6 +54,8 @@ TEST(QorResourceTest, CodesTable) {
         {"read -1", [&] { return r.ReadResource(buffer, -1); }, kResourceShortRead},
         {"not moved", [&] { r.TellResource(&position); return static_cast<uint8_t>(position == 5 ? 0 : 1); }, 0},
         {"read 4", [&] { return r.ReadResource(buffer, 4); }, kResourceOk},
+        {"seek 3 back from here", [&] { return r.SeekInResource(1, -3); }, kResourceOk},
+        {"at 6", [&] { r.TellResource(&position); return static_cast<uint8_t>(position == 6 ? 0 : 1); }, 0},
         {"seek 2 back from the end", [&] { return r.SeekInResource(2, -2); }, kResourceOk},
         {"read past the end", [&] { memset(buffer, 0, sizeof(buffer)); return r.ReadResource(buffer, 8); },
          kResourceShortRead},
@@ -128,6 +130,14 @@ TEST(QorResourceTest, HandlersAskedInOrder) {
         char text[6] = {};
         EXPECT_EQ(member.ReadResource(text, 5), kResourceOk);
         EXPECT_STREQ(text, "TA2]\r");
+        // Within a member, the offset from the end counts back from the
+        // member's last byte; from here it moves as in a plain file.
+        member.SeekInResource(2, 2);
+        EXPECT_EQ(member.TellResource(&length), kResourceOk);
+        EXPECT_EQ(length, 3);
+        member.SeekInResource(1, -1);
+        member.TellResource(&length);
+        EXPECT_EQ(length, 2);
         QorResource plain;
         EXPECT_EQ(plain.OpenResource("inside.other", kResourceRead), kResourceCannotOpen);
     }

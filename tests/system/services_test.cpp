@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/system/Log.h"
 #include "engine/system/SystemServices.h"
@@ -105,6 +107,24 @@ TEST_F(ServicesTest, ShellOpenTable) {
             EXPECT_EQ(virt::ShellCalls().back(), c.handed);
         }
     }
+}
+
+TEST_F(ServicesTest, OpenWithShellHandsTheCutTargetToAThread) {
+    const std::string address = "https://example.org/" + std::string(3000, 'a');
+    uint64_t before = virt::Now();
+    OpenWithShell(address.c_str(), true);
+    EXPECT_GE(virt::Now() - before, 100000000u);  // its fixed wait of 100 ms
+    for (int i = 0; i < 500 && virt::ShellCalls().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(virt::ShellCalls().size(), 1u);
+    EXPECT_EQ(virt::ShellCalls()[0], address.substr(0, 2046));
+
+    // No thread: the request is freed, nothing is opened, the wait is kept.
+    virt::FailCall("_beginthread");
+    before = virt::Now();
+    OpenWithShell("https://example.org/", false);
+    EXPECT_GE(virt::Now() - before, 100000000u);
+    EXPECT_EQ(virt::ShellCalls().size(), 1u);
 }
 
 TEST(LogTest, EngineLogOpensNoFileAndModeOneOpensFour) {

@@ -48,7 +48,7 @@ struct VirtualHost {
     std::vector<virt::MessageBoxRecord> boxes;
     std::vector<std::string> shellCalls;
     std::string executablePath;
-    std::mutex failLock;  // failures and shell calls
+    std::mutex failLock;  // failures, message boxes and shell calls
     std::map<std::string, int> failures;
     std::vector<void (*)()> resetHooks;
 };
@@ -202,6 +202,7 @@ int ShowMessageBox(const char* caption, const char* text) {
     r.captionNull = caption == nullptr;
     r.caption = caption ? caption : "";
     r.text = text ? text : "";
+    std::lock_guard<std::mutex> lock(V().failLock);
     V().boxes.push_back(r);
     return IDOK;
 }
