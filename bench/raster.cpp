@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,30 +29,72 @@ std::vector<uint32_t> Pixels(int w, int h, uint32_t alphaMask) {
     return p;
 }
 
-void BusyFrameDirect3D(benchmark::State& state) {
-    virt::Reset();
-    std::unique_ptr<QorWindow> window(CreateGameWindow(false, false));
-    window->OpenWindow(800, 600, 16, true, "Tarvok");
-    auto make = [](int w, int h, bool alpha) {
+// The busy frame's pictures on an open game window.
+class Direct3DFrame {
+public:
+    Direct3DFrame() {
+        virt::Reset();
+        window_.reset(CreateGameWindow(false, false));
+        window_->OpenWindow(800, 600, 16, true, "Tarvok");
+        window_->SetView(0, 0, 0, 1, false);  // screen pixels, as every game frame sets
+        background_ = Make(800, 600, false), layer_ = Make(800, 600, true), shot_ = Make(16, 16, true);
+        particle_ = Make(8, 8, true), sprite_ = Make(60, 60, true), glyph_ = Make(12, 16, true);
+        particle_->SetBlendMode(0);
+    }
+    ~Direct3DFrame() {
+        background_.reset(), layer_.reset(), shot_.reset(), particle_.reset(), sprite_.reset(), glyph_.reset();
+        window_.reset();
+    }
+    void Background() { background_->Blit(0, 0, 800, 600, 0, 0, false, false); }
+    void Layers() {
+        layer_->BlitAlpha(0, 0, 800, 600, 0, 0, false, false);
+        layer_->BlitAlpha(0, 0, 800, 600, 0, 0, true, false);
+    }
+    void Shots() {
+        for (int i = 0; i < 300; ++i) shot_->BlitAlpha(0, 0, 16, 16, (i * 37) % 780, (i * 53) % 580, false, false);
+    }
+    void Particles() {
+        for (int i = 0; i < 400; ++i)
+            particle_->BlitAlpha(0, 0, 8, 8, (i * 41) % 790, (i * 29) % 590, false, false);
+    }
+    void Sprites() {
+        for (int i = 0; i < 60; ++i)
+            sprite_->BlitAlphaRotoZoom(0, 0, 60, 60, (i * 71) % 740, (i * 43) % 540, i * 6.0f, 1, 1, false, false);
+    }
+    void Text() {
+        for (int i = 0; i < 40; ++i) glyph_->BlitAlpha(0, 0, 12, 16, 100 + i * 12, 20, false, false);
+    }
+    void All() {
+        window_->SetView(0, 0, 0, 1, false);
+        Background();
+        Layers();
+        Shots();
+        Particles();
+        Sprites();
+        Text();
+    }
+
+private:
+    static std::unique_ptr<QorGraphicD3D> Make(int w, int h, bool alpha) {
         auto p = std::make_unique<QorGraphicD3D>();
         auto px = Pixels(w, h, alpha ? 0xFF000000u : 0);
         p->MakeFromPixels(px.data(), w, h, true);
         return p;
-    };
-    auto background = make(800, 600, false), layer = make(800, 600, true), shot = make(16, 16, true),
-         particle = make(8, 8, true), sprite = make(60, 60, true), glyph = make(12, 16, true);
-    particle->SetBlendMode(0);
-    for (auto _ : state) {
-        background->Blit(0, 0, 800, 600, 0, 0, false, false);
-        layer->BlitAlpha(0, 0, 800, 600, 0, 0, false, false);
-        layer->BlitAlpha(0, 0, 800, 600, 0, 0, true, false);
-        for (int i = 0; i < 300; ++i) shot->BlitAlpha(0, 0, 16, 16, (i * 37) % 780, (i * 53) % 580, false, false);
-        for (int i = 0; i < 400; ++i) particle->BlitAlpha(0, 0, 8, 8, (i * 41) % 790, (i * 29) % 590, false, false);
-        for (int i = 0; i < 60; ++i)
-            sprite->BlitAlphaRotoZoom(0, 0, 60, 60, (i * 71) % 740, (i * 43) % 540, i * 6.0f, 1, 1, false, false);
-        for (int i = 0; i < 40; ++i) glyph->BlitAlpha(0, 0, 12, 16, 100 + i * 12, 20, false, false);
     }
-    window.reset();
+    std::unique_ptr<QorWindow> window_;
+    std::unique_ptr<QorGraphicD3D> background_, layer_, shot_, particle_, sprite_, glyph_;
+};
+
+void BusyFrameDirect3D(benchmark::State& state) {
+    Direct3DFrame frame;
+    for (auto _ : state) frame.All();
+}
+
+// The parts of the frame alone.
+template <void (Direct3DFrame::*Part)()>
+void FramePartDirect3D(benchmark::State& state) {
+    Direct3DFrame frame;
+    for (auto _ : state) (frame.*Part)();
 }
 
 void BusyFrameSDLSoftware(benchmark::State& state) {
@@ -96,5 +139,17 @@ void BusyFrameSDLSoftware(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BusyFrameDirect3D)->Name("BusyFrame/Direct3D")->Unit(benchmark::kMillisecond);
-BENCHMARK(BusyFrameSDLSoftware)->Name("BusyFrame/SDLSoftware")->Unit(benchmark::kMillisecond);
+// With --benchmark_repetitions=N, "_min" is the run least disturbed by
+// other work on the machine.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+#define QOR_FRAME_BENCH(fn, name, unit) BENCHMARK(fn)->Name(name)->Unit(unit)->ComputeStatistics("min", Fastest)
+
+QOR_FRAME_BENCH(BusyFrameDirect3D, "BusyFrame/Direct3D", benchmark::kMillisecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Background>, "FramePart/Direct3D/Background", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Layers>, "FramePart/Direct3D/Layers", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Shots>, "FramePart/Direct3D/Shots", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(BusyFrameSDLSoftware, "BusyFrame/SDLSoftware", benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/ddraw/d3d.h"
 #include "platform/ddraw/raster.h"
@@ -272,11 +273,29 @@ HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const 
     // Alpha taken from the texture alone: the vertex alpha does not count.
     const bool textureAlphaOnly = pipe.texture && stage_[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG1;
 
-    std::vector<raster::Vertex> v(count);
+    // Small draws (every picture draw) transform into a buffer on the stack.
+    raster::Vertex local[16];
+    std::vector<raster::Vertex> heap;
+    raster::Vertex* v = local;
+    if (count > 16) {
+        heap.resize(count);
+        v = heap.data();
+    }
     for (DWORD i = 0; i < count; ++i) {
         transform(in[i], &v[i]);
         if (textureAlphaOnly) v[i].color |= 0xFF000000u;
     }
+    // Triangle k of a list, strip or fan; consecutive ones go in pairs, so
+    // that a rectangle of two triangles can take the rasterizer's row path.
+    auto corners = [&](DWORD k, raster::Vertex out[3]) {
+        if (type == D3DPT_TRIANGLELIST) {
+            out[0] = v[3 * k], out[1] = v[3 * k + 1], out[2] = v[3 * k + 2];
+        } else if (type == D3DPT_TRIANGLESTRIP) {
+            out[0] = v[k], out[1] = v[k + 1], out[2] = v[k + 2];
+        } else {
+            out[0] = v[0], out[1] = v[k + 1], out[2] = v[k + 2];
+        }
+    };
     switch (type) {
         case D3DPT_POINTLIST:
             for (DWORD i = 0; i < count; ++i) raster::DrawPoint(target, pipe, v[i]);
@@ -288,14 +307,22 @@ HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const 
             for (DWORD i = 0; i + 1 < count; ++i) raster::DrawLine(target, pipe, v[i], v[i + 1]);
             break;
         case D3DPT_TRIANGLELIST:
-            for (DWORD i = 0; i + 2 < count; i += 3) raster::DrawTriangle(target, pipe, v[i], v[i + 1], v[i + 2]);
-            break;
         case D3DPT_TRIANGLESTRIP:
-            for (DWORD i = 0; i + 2 < count; ++i) raster::DrawTriangle(target, pipe, v[i], v[i + 1], v[i + 2]);
+        case D3DPT_TRIANGLEFAN: {
+            const DWORD triangles = type == D3DPT_TRIANGLELIST ? count / 3 : (count >= 3 ? count - 2 : 0);
+            raster::Vertex first[3], second[3];
+            DWORD k = 0;
+            for (; k + 1 < triangles; k += 2) {
+                corners(k, first);
+                corners(k + 1, second);
+                raster::DrawTrianglePair(target, pipe, first, second);
+            }
+            if (k < triangles) {
+                corners(k, first);
+                raster::DrawTriangle(target, pipe, first[0], first[1], first[2]);
+            }
             break;
-        case D3DPT_TRIANGLEFAN:
-            for (DWORD i = 1; i + 1 < count; ++i) raster::DrawTriangle(target, pipe, v[0], v[i], v[i + 1]);
-            break;
+        }
         default: return D3DERR_INVALIDCALL;
     }
     return D3D_OK;

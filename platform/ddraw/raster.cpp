@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace raster {
@@ -14,8 +15,21 @@ constexpr int64_t kSub = int64_t(1) << kSubBits;
 constexpr double kGuard = 4096.0;  // guard band around the target, pixels
 constexpr int kChunk = 256;        // span pieces fetched at a time
 
-// Rounded x / 255 for 0 <= x <= 65535; larger x give 255 or more.
-inline uint32_t Div255(uint32_t x) { return ((x + 128) * 257) >> 16; }
+// Rounded x / 255 for 0 <= x <= 65535; larger x give 255 or more. This is
+// (y x 257) / 65536 with y = x + 128, written as (y + y / 256) / 256.
+inline uint32_t Div255(uint32_t x) {
+    const uint32_t y = x + 128;
+    return (y + (y >> 8)) >> 8;
+}
+
+// The same for x <= 65407 (every product or blend sum of two 0..255 pairs)
+// in 16-bit steps, which the compiler turns into 16-bit vector lanes:
+// Div255w(x) = Div255Ahead(x) / 256.
+inline uint16_t Div255Ahead(uint32_t x) {
+    const uint16_t y = static_cast<uint16_t>(x + 128);
+    return static_cast<uint16_t>(y + (y >> 8));
+}
+inline uint16_t Div255w(uint32_t x) { return static_cast<uint16_t>(Div255Ahead(x) >> 8); }
 
 inline uint32_t Modulate(uint32_t t, uint32_t c) {
     if (c == 0xFFFFFFFFu) return t;
@@ -28,33 +42,59 @@ inline uint32_t Modulate(uint32_t t, uint32_t c) {
 
 inline uint32_t Sat(uint32_t x) { return x > 255 ? 255 : x; }
 
+// Normal: SRCALPHA, INVSRCALPHA. Additive: SRCALPHA with ONE or DESTALPHA
+// (1 on our targets). Generic: any other pair, with the factors fixed at
+// compile time for the pairs the pictures use.
 enum class BlendKind { None, Normal, Additive, Generic };
 
+// The target formats: channels 0..255 out of a raw pixel by shifting, and
+// back by truncation.
 template <PixelLayout L>
-inline uint32_t ReadPixel(const uint8_t* row, int x) {
-    if constexpr (L == PixelLayout::RGB565) {
-        uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
-        return 0xFF000000u | ((p >> 11) << 19) | (((p >> 5) & 63) << 10) | ((p & 31) << 3);
-    } else if constexpr (L == PixelLayout::RGB555) {
-        uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
-        return 0xFF000000u | (((p >> 10) & 31) << 19) | (((p >> 5) & 31) << 11) | ((p & 31) << 3);
-    } else {
-        return 0xFF000000u | reinterpret_cast<const uint32_t*>(row)[x];
-    }
-}
+struct Format;
 
-template <PixelLayout L>
-inline void WritePixel(uint8_t* row, int x, uint32_t argb) {
-    if constexpr (L == PixelLayout::RGB565) {
-        reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) |
-                                                                    ((argb >> 3) & 0x001F));
-    } else if constexpr (L == PixelLayout::RGB555) {
-        reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x03E0) |
-                                                                    ((argb >> 3) & 0x001F));
-    } else {
-        reinterpret_cast<uint32_t*>(row)[x] = argb & 0x00FFFFFFu;
+template <>
+struct Format<PixelLayout::RGB565> {
+    using Raw = uint16_t;
+    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+        r = static_cast<uint16_t>((p >> 8) & 0xF8);
+        g = static_cast<uint16_t>((p >> 3) & 0xFC);
+        b = static_cast<uint16_t>((p << 3) & 0xF8);
     }
-}
+    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
+        return static_cast<Raw>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    }
+    // Pack(z / 256 ...) for z = Div255Ahead(x): the shifts folded.
+    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) {
+        return static_cast<Raw>((zr & 0xF800) | ((zg >> 5) & 0x07E0) | (zb >> 11));
+    }
+};
+
+template <>
+struct Format<PixelLayout::RGB555> {
+    using Raw = uint16_t;
+    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+        r = static_cast<uint16_t>(((p >> 10) & 31) << 3);
+        g = static_cast<uint16_t>(((p >> 5) & 31) << 3);
+        b = static_cast<uint16_t>((p & 31) << 3);
+    }
+    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
+        return static_cast<Raw>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    }
+    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
+};
+
+// 32-bit targets: the top byte is cleared wherever a pixel is written.
+template <>
+struct Format<PixelLayout::XRGB8888> {
+    using Raw = uint32_t;
+    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+        r = static_cast<uint16_t>((p >> 16) & 255);
+        g = static_cast<uint16_t>((p >> 8) & 255);
+        b = static_cast<uint16_t>(p & 255);
+    }
+    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
+};
 
 // One blend factor for one channel: s and d are the source and destination
 // colours (channel values and alphas 0..255).
@@ -74,72 +114,85 @@ inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32
     }
 }
 
-// Modulates (optionally), blends and writes n pixels starting at column x0.
-template <PixelLayout L, BlendKind B, bool Mod>
-void Combine(uint8_t* row, int x0, int n, const uint32_t* src, uint32_t color, uint32_t sf, uint32_t df) {
+inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t sa, uint32_t dc) {
+    const uint32_t da = 255;  // no target holds alpha
+    const uint32_t v = sc * Factor(sf, sc, sa, dc, da) + dc * Factor(df, sc, sa, dc, da);
+    return Sat(v > 65535 ? 255 : Div255(v));
+}
+
+// Modulates (optionally) by the colour, blends and writes n pixels starting
+// at column x0. The loops hold no branch and work on 16-bit channels, so the
+// compiler vectorises them; a source alpha of 0 leaves a blended pixel as it
+// was. SF and DF are the blend factors of a Generic kind, 0 when they are
+// only known at run time.
+template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF = 0, uint32_t DF = 0>
+void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
+    using F = Format<L>;
+    using Raw = typename F::Raw;
+    Raw* __restrict dst = reinterpret_cast<Raw*>(row) + x0;
+    const uint16_t ca = static_cast<uint16_t>(color >> 24), cr = static_cast<uint16_t>((color >> 16) & 255),
+                   cg = static_cast<uint16_t>((color >> 8) & 255), cb = static_cast<uint16_t>(color & 255);
+    const uint32_t fs = SF ? SF : sf, fd = DF ? DF : df;
     for (int i = 0; i < n; ++i) {
-        uint32_t s = src[i];
-        if constexpr (Mod) s = Modulate(s, color);
-        const int x = x0 + i;
+        // The channels out of the texel's two 16-bit halves.
+        const uint16_t high = static_cast<uint16_t>(src[i] >> 16), low = static_cast<uint16_t>(src[i]);
+        uint16_t sa = static_cast<uint16_t>(high >> 8), sr = static_cast<uint16_t>(high & 255),
+                 sg = static_cast<uint16_t>(low >> 8), sb = static_cast<uint16_t>(low & 255);
+        if constexpr (Mod) {
+            sa = Div255w(sa * ca);
+            sr = Div255w(sr * cr);
+            sg = Div255w(sg * cg);
+            sb = Div255w(sb * cb);
+        }
         if constexpr (B == BlendKind::None) {
-            WritePixel<L>(row, x, s);
-        } else if constexpr (B == BlendKind::Normal) {
-            const uint32_t a = s >> 24;
-            if (a == 0) continue;
-            if (a == 255) {
-                WritePixel<L>(row, x, s);
-                continue;
-            }
-            const uint32_t d = ReadPixel<L>(row, x);
-            const uint32_t ia = 255 - a;
-            const uint32_t r = Div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * ia);
-            const uint32_t g = Div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * ia);
-            const uint32_t b = Div255((s & 255) * a + (d & 255) * ia);
-            WritePixel<L>(row, x, (r << 16) | (g << 8) | b);
-        } else if constexpr (B == BlendKind::Additive) {
-            const uint32_t a = s >> 24;
-            if (a == 0) continue;
-            const uint32_t d = ReadPixel<L>(row, x);
-            const uint32_t r = Sat(Div255(((s >> 16) & 255) * a) + ((d >> 16) & 255));
-            const uint32_t g = Sat(Div255(((s >> 8) & 255) * a) + ((d >> 8) & 255));
-            const uint32_t b = Sat(Div255((s & 255) * a) + (d & 255));
-            WritePixel<L>(row, x, (r << 16) | (g << 8) | b);
+            dst[i] = F::Pack(sr, sg, sb);
         } else {
-            const uint32_t d = ReadPixel<L>(row, x);
-            const uint32_t sa = s >> 24, da = 255;  // no target holds alpha
-            uint32_t out = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-                const uint32_t v =
-                    sc * Factor(sf, sc, sa, dc, da) + dc * Factor(df, sc, sa, dc, da);
-                out |= Sat(v > 65535 ? 255 : Div255(v)) << shift;
+            const Raw old = dst[i];
+            uint16_t dr, dg, db;
+            F::Unpack(old, dr, dg, db);
+            Raw out;
+            if constexpr (B == BlendKind::Normal) {
+                const uint16_t ia = static_cast<uint16_t>(255 - sa);
+                out = F::PackAhead(Div255Ahead(sr * sa + dr * ia), Div255Ahead(sg * sa + dg * ia),
+                                   Div255Ahead(sb * sa + db * ia));
+            } else if constexpr (B == BlendKind::Additive) {
+                out = F::Pack(Sat(Div255w(sr * sa) + dr), Sat(Div255w(sg * sa) + dg), Sat(Div255w(sb * sa) + db));
+            } else {
+                out = F::Pack(GenericChannel(fs, fd, sr, sa, dr), GenericChannel(fs, fd, sg, sa, dg),
+                              GenericChannel(fs, fd, sb, sa, db));
             }
-            WritePixel<L>(row, x, out);
+            // With SRCALPHA as the source factor an alpha of 0 leaves the pixel
+            // as it was. On 5-6-5 the formula gives that by itself (every bit
+            // of the pixel is read back and rewritten); elsewhere the pixel
+            // keeps bits the formula would clear.
+            if constexpr (B == BlendKind::Generic || L == PixelLayout::RGB565) {
+                dst[i] = out;
+            } else {
+                dst[i] = sa == 0 ? old : out;
+            }
         }
     }
 }
 
 typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_t, uint32_t);
 
-template <PixelLayout L>
-CombineFn PickForLayout(BlendKind b, bool mod) {
-    switch (b) {
-        case BlendKind::None: return mod ? Combine<L, BlendKind::None, true> : Combine<L, BlendKind::None, false>;
-        case BlendKind::Normal:
-            return mod ? Combine<L, BlendKind::Normal, true> : Combine<L, BlendKind::Normal, false>;
-        case BlendKind::Additive:
-            return mod ? Combine<L, BlendKind::Additive, true> : Combine<L, BlendKind::Additive, false>;
-        default: return mod ? Combine<L, BlendKind::Generic, true> : Combine<L, BlendKind::Generic, false>;
-    }
+template <PixelLayout L, BlendKind B>
+CombineFn PickMod(bool mod) {
+    return mod ? Combine<L, B, true> : Combine<L, B, false>;
 }
 
-CombineFn PickCombine(PixelLayout layout, BlendKind b, bool mod) {
-    switch (layout) {
-        case PixelLayout::RGB565: return PickForLayout<PixelLayout::RGB565>(b, mod);
-        case PixelLayout::RGB555: return PickForLayout<PixelLayout::RGB555>(b, mod);
-        case PixelLayout::XRGB8888:
-        case PixelLayout::ARGB8888: return PickForLayout<PixelLayout::XRGB8888>(b, mod);
-        default: return nullptr;
+template <PixelLayout L>
+CombineFn PickForLayout(BlendKind b, uint32_t sf, uint32_t df, bool mod) {
+    switch (b) {
+        case BlendKind::None: return PickMod<L, BlendKind::None>(mod);
+        case BlendKind::Normal: return PickMod<L, BlendKind::Normal>(mod);
+        case BlendKind::Additive: return PickMod<L, BlendKind::Additive>(mod);
+        default:
+            if (sf == 2 && df == 6)  // ONE, INVSRCALPHA
+                return mod ? Combine<L, BlendKind::Generic, true, 2, 6> : Combine<L, BlendKind::Generic, false, 2, 6>;
+            if (sf == 1 && df == 6)  // ZERO, INVSRCALPHA
+                return mod ? Combine<L, BlendKind::Generic, true, 1, 6> : Combine<L, BlendKind::Generic, false, 1, 6>;
+            return PickMod<L, BlendKind::Generic>(mod);
     }
 }
 
@@ -148,6 +201,17 @@ BlendKind KindOf(const Pipeline& p) {
     if (p.srcBlend == 5 && p.dstBlend == 6) return BlendKind::Normal;
     if (p.srcBlend == 5 && (p.dstBlend == 7 || p.dstBlend == 2)) return BlendKind::Additive;
     return BlendKind::Generic;
+}
+
+CombineFn PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
+    const BlendKind b = KindOf(p);
+    switch (layout) {
+        case PixelLayout::RGB565: return PickForLayout<PixelLayout::RGB565>(b, p.srcBlend, p.dstBlend, mod);
+        case PixelLayout::RGB555: return PickForLayout<PixelLayout::RGB555>(b, p.srcBlend, p.dstBlend, mod);
+        case PixelLayout::XRGB8888:
+        case PixelLayout::ARGB8888: return PickForLayout<PixelLayout::XRGB8888>(b, p.srcBlend, p.dstBlend, mod);
+        default: return nullptr;
+    }
 }
 
 inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
@@ -166,11 +230,21 @@ inline int WrapIndex(int64_t i, int size, bool wrap) {
     return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
 }
 
+// std::llround for |x| < 2^62, without the library call: x minus its
+// truncation is exact, so the half-way test is too.
+inline int64_t RoundHalfAway(double x) {
+    int64_t t = static_cast<int64_t>(x);
+    const double f = x - static_cast<double>(t);
+    if (f >= 0.5) ++t;
+    else if (f <= -0.5) --t;
+    return t;
+}
+
 // 16.16 fixed point of a texel coordinate, kept far from int64's limits.
 inline int64_t ToFixed(double t) {
     if (!(t == t)) return 0;
     t = std::max(-1e12, std::min(1e12, t));
-    return static_cast<int64_t>(std::llround(t * 65536.0));
+    return RoundHalfAway(t * 65536.0);
 }
 
 // An attribute plane a(x, y) = a0 + ax (x - x0) + ay (y - y0).
@@ -208,6 +282,41 @@ struct Setup {
     Plane C[4];             // gouraud colour channels a, r, g, b (0..255)
 };
 
+// Point samples of a span in 16.16 texel units, starting at (u, v) and
+// stepping (du, dv), wrapped or clamped per axis as WrapIndex does. The
+// samples move monotonically along each axis, so those that need no
+// addressing at all form one run in the middle: it is read directly.
+template <bool WrapU, bool WrapV>
+void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+    const int w = tex.width, h = tex.height, stride = tex.stride;
+    const uint32_t* texels = tex.texels;
+    auto inside = [&](int i) {
+        const int32_t x = (u + du * i) >> 16, y = (v + dv * i) >> 16;
+        return x >= 0 && x < w && y >= 0 && y < h;
+    };
+    auto addressed = [&](int i) {
+        int32_t x = (u + du * i) >> 16, y = (v + dv * i) >> 16;
+        if constexpr (WrapU) {
+            x %= w;
+            x += x < 0 ? w : 0;
+        } else {
+            x = x < 0 ? 0 : (x >= w ? w - 1 : x);
+        }
+        if constexpr (WrapV) {
+            y %= h;
+            y += y < 0 ? h : 0;
+        } else {
+            y = y < 0 ? 0 : (y >= h ? h - 1 : y);
+        }
+        out[i] = texels[y * stride + x];
+    };
+    int first = 0, last = n;  // the direct run [first, last)
+    while (first < n && !inside(first)) addressed(first++);
+    while (last > first && !inside(last - 1)) addressed(--last);
+    int32_t uu = u + du * first, vv = v + dv * first;
+    for (int i = first; i < last; ++i, uu += du, vv += dv) out[i] = texels[(vv >> 16) * stride + (uu >> 16)];
+}
+
 // Fetches n source colours of the span starting at pixel (x, y).
 void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     const Texture* tex = s.pipe->texture;
@@ -244,54 +353,107 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     const int64_t tx0 = U >> 16, tx1 = lastU >> 16, ty0 = V >> 16, ty1 = lastV >> 16;
     const bool inside = std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < w && std::min(ty0, ty1) >= 0 &&
                         std::max(ty0, ty1) < h;
-    if (inside) {
-        if (dV == 0 && dU == 65536) {  // 1:1 copy of a texel row
+    if (inside && dV == 0) {
+        if (dU == 65536) {  // 1:1 copy of a texel row
             std::memcpy(out, tex->texels + ty0 * tex->stride + tx0, sizeof(uint32_t) * n);
-        } else if (dV == 0) {
+        } else {
             const uint32_t* row = tex->texels + ty0 * tex->stride;
             for (int i = 0; i < n; ++i, U += dU) out[i] = row[U >> 16];
-        } else {
-            for (int i = 0; i < n; ++i, U += dU, V += dV) out[i] = tex->texels[(V >> 16) * tex->stride + (U >> 16)];
         }
         return;
     }
     const bool wu = s.pipe->wrapU, wv = s.pipe->wrapV;
+    constexpr int64_t kSmall = int64_t(1) << 29;
+    if (std::max({std::abs(U), std::abs(V), std::abs(lastU), std::abs(lastV)}) < kSmall) {
+        // Every sample lies between the end points: 32-bit steps.
+        typedef void (*SampleFn)(const Texture&, int32_t, int32_t, int32_t, int32_t, int, uint32_t*);
+        static constexpr SampleFn kSample[4] = {SampleSpan<false, false>, SampleSpan<true, false>,
+                                                SampleSpan<false, true>, SampleSpan<true, true>};
+        kSample[(wu ? 1 : 0) + (wv ? 2 : 0)](*tex, static_cast<int32_t>(U), static_cast<int32_t>(V),
+                                             static_cast<int32_t>(n > 1 ? dU : 0), static_cast<int32_t>(n > 1 ? dV : 0),
+                                             n, out);
+        return;
+    }
     for (int i = 0; i < n; ++i, U += dU, V += dV)
         out[i] = tex->texels[WrapIndex(V >> 16, h, wv) * tex->stride + WrapIndex(U >> 16, w, wu)];
 }
 
-void DrawSpan(const Setup& s, int y, int x0, int x1) {  // inclusive
-    const Target& t = *s.target;
-    uint8_t* row = t.bits + static_cast<size_t>(y) * t.pitch;
-    uint32_t buffer[kChunk];
-    for (int x = x0; x <= x1; x += kChunk) {
-        const int n = std::min(kChunk, x1 - x + 1);
-        FetchSpan(s, x, y, n, buffer);
-        if (s.flat) {
-            s.combine(row, x, n, buffer, s.color, s.pipe->srcBlend, s.pipe->dstBlend);
-        } else {
-            for (int i = 0; i < n; ++i) {
-                uint32_t c = 0;
-                for (int k = 0; k < 4; ++k) {
-                    double v = s.C[k].At(x + i, y);
-                    v = v < 0 ? 0 : (v > 255 ? 255 : v);
-                    c |= static_cast<uint32_t>(v) << (24 - 8 * k);
+// Asks for the target pixels [x, x + n) of a row to be brought into the
+// cache ahead of their blending (a hint; nothing where it is not known).
+inline void Prefetch(const uint8_t* row, int x, int n) {
+#if defined(__GNUC__)
+    const uint8_t* first = row + static_cast<size_t>(x) * 2;  // 2 or 4 bytes a pixel: from x on
+    const uint8_t* last = row + static_cast<size_t>(x + n) * 4 - 1;
+    for (const uint8_t* p = first; p <= last; p += 64) __builtin_prefetch(p, 1);
+#else
+    (void)row, (void)x, (void)n;
+#endif
+}
+
+// Spans are fetched ahead and blended in batches, so that the vectorised
+// blend loops read texels stored well before: a wide load of words stored
+// a moment ago one by one would wait on the store buffer. Pixels of
+// different spans are distinct, so the order of blending does not matter.
+class SpanBatch {
+public:
+    explicit SpanBatch(const Setup& s) : s_(s) {}
+    ~SpanBatch() { Flush(); }
+    SpanBatch(const SpanBatch&) = delete;
+    SpanBatch& operator=(const SpanBatch&) = delete;
+
+    void Add(int y, int x0, int x1) {  // inclusive
+        for (int x = x0; x <= x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x + 1);
+            if (used_ + n > kTexels || count_ == kSpans) Flush();
+            uint32_t* out = texels_ + used_;
+            FetchSpan(s_, x, y, n, out);
+            if (!s_.flat) {
+                for (int i = 0; i < n; ++i) {
+                    uint32_t c = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        double v = s_.C[k].At(x + i, y);
+                        v = v < 0 ? 0 : (v > 255 ? 255 : v);
+                        c |= static_cast<uint32_t>(v) << (24 - 8 * k);
+                    }
+                    out[i] = Modulate(out[i], c);
                 }
-                buffer[i] = Modulate(buffer[i], c);
             }
-            s.combineNoMod(row, x, n, buffer, 0xFFFFFFFFu, s.pipe->srcBlend, s.pipe->dstBlend);
+            spans_[count_++] = Span{y, x, n, used_};
+            Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n);
+            used_ += n;
         }
     }
-}
+
+    void Flush() {
+        const Target& t = *s_.target;
+        const CombineFn combine = s_.flat ? s_.combine : s_.combineNoMod;
+        const uint32_t color = s_.flat ? s_.color : 0xFFFFFFFFu;
+        for (int i = 0; i < count_; ++i) {
+            const Span& span = spans_[i];
+            combine(t.bits + static_cast<size_t>(span.y) * t.pitch, span.x, span.n, texels_ + span.offset, color,
+                    s_.pipe->srcBlend, s_.pipe->dstBlend);
+        }
+        count_ = used_ = 0;
+    }
+
+private:
+    static constexpr int kTexels = 2048, kSpans = 256;
+    struct Span {
+        int y, x, n, offset;
+    };
+    const Setup& s_;
+    int count_ = 0, used_ = 0;
+    Span spans_[kSpans];
+    uint32_t texels_[kTexels];
+};
 
 bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Vertex* v, int count) {
     s->target = &target;
     s->pipe = &pipe;
-    const BlendKind kind = KindOf(pipe);
-    s->combine = PickCombine(target.layout, kind, true);
-    s->combineNoMod = PickCombine(target.layout, kind, false);
+    s->combine = PickCombine(target.layout, pipe, true);
+    s->combineNoMod = PickCombine(target.layout, pipe, false);
     if (!s->combine || !target.bits) return false;
     if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return false;
     s->flat = true;
@@ -306,7 +468,25 @@ struct FixedPoint {
     int64_t x, y;
 };
 
-inline int64_t Snap(double v) { return static_cast<int64_t>(std::llround(v * kSub)); }
+inline int64_t Snap(double v) { return RoundHalfAway(v * kSub); }
+
+// q = floor(m / d) with its remainder r, kept exact while m grows by a fixed
+// step: one division at the start instead of one per row.
+struct FloorStep {
+    int64_t q = 0, r = 0, d = 1, dq = 0, dr = 0;
+    void Start(int64_t m, int64_t divisor, int64_t step) {
+        d = divisor;
+        q = FloorDiv(m, d);
+        r = m - q * d;
+        dq = FloorDiv(step, d);
+        dr = step - dq * d;
+    }
+    void Next() {
+        q += dq;
+        r += dr;
+        if (r >= d) r -= d, ++q;
+    }
+};
 
 // Coverage of one triangle (positions inside the guard band), spans drawn
 // with the setup's planes.
@@ -333,21 +513,26 @@ void CoverTriangle(const Setup& s, double ax, double ay, double bx, double by, d
     const int64_t bx0 = std::max<int64_t>(CeilDiv(minX, kSub), t.clipX0);
     const int64_t bx1 = std::min<int64_t>(FloorDiv(maxX, kSub), t.clipX1 - 1);
     if (bx0 > bx1) return;
+    // Each sloped edge bounds the span at floor((e(y) - et) / |a|), e(y) its
+    // edge function at the row's pixel centres; stepped exactly from row to
+    // row, without a division per row.
+    FloorStep bound[3];
+    for (int i = 0; i < 3; ++i)
+        if (ea[i] != 0) bound[i].Start(eb[i] * (y0 * kSub) + ec[i] - et[i], std::abs(ea[i]) * kSub, eb[i] * kSub);
+    SpanBatch batch(s);
     for (int64_t y = y0; y <= y1; ++y) {
         int64_t lo = bx0, hi = bx1;
-        const int64_t py = y * kSub;
-        for (int i = 0; i < 3 && lo <= hi; ++i) {
-            const int64_t ey = eb[i] * py + ec[i];
-            const int64_t a = ea[i] * kSub;  // per whole pixel
-            if (a > 0) {
-                lo = std::max(lo, CeilDiv(et[i] - ey, a));
-            } else if (a < 0) {
-                hi = std::min(hi, FloorDiv(ey - et[i], -a));
-            } else if (ey < et[i]) {
+        for (int i = 0; i < 3; ++i) {
+            if (ea[i] > 0) {
+                lo = std::max(lo, -bound[i].q);  // ceil((et - e(y)) / a)
+            } else if (ea[i] < 0) {
+                hi = std::min(hi, bound[i].q);
+            } else if (eb[i] * (y * kSub) + ec[i] < et[i]) {
                 hi = lo - 1;
             }
+            bound[i].Next();
         }
-        if (lo <= hi) DrawSpan(s, static_cast<int>(y), static_cast<int>(lo), static_cast<int>(hi));
+        if (lo <= hi) batch.Add(static_cast<int>(y), static_cast<int>(lo), static_cast<int>(hi));
     }
 }
 
@@ -422,13 +607,12 @@ void FillRaw(const Target& t, int x0, int y0, int x1, int y1, uint32_t raw) {
     }
 }
 
-void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, const Vertex& b, const Vertex& c) {
-    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
-    const Vertex v[3] = {a, b, c};
-    Setup s;
-    if (!PrepareSetup(&s, target, pipe, v, 3)) return;
-    // Planes from the whole (unclipped) triangle at snapped positions.
-    double xs[3], ys[3];
+namespace {
+// The setup of one triangle: the planes from the whole (unclipped) triangle
+// at its snapped positions xs, ys. False when nothing is to be drawn.
+bool SetUpTriangle(Setup* s, const Target& target, const Pipeline& pipe, const Vertex* v, double* xs, double* ys) {
+    if (!Finite(v[0]) || !Finite(v[1]) || !Finite(v[2])) return false;
+    if (!PrepareSetup(s, target, pipe, v, 3)) return false;
     for (int i = 0; i < 3; ++i) {
         xs[i] = std::nearbyint(v[i].x * kSub) / kSub;
         ys[i] = std::nearbyint(v[i].y * kSub) / kSub;
@@ -436,24 +620,127 @@ void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, c
     const double tw = pipe.texture ? pipe.texture->width : 1, th = pipe.texture ? pipe.texture->height : 1;
     const double us[3] = {v[0].u * tw, v[1].u * tw, v[2].u * tw};
     const double vs[3] = {v[0].v * th, v[1].v * th, v[2].v * th};
-    if (!MakePlane(&s.U, xs, ys, us)) return;
-    MakePlane(&s.V, xs, ys, vs);
-    if (!s.flat) {
+    if (!MakePlane(&s->U, xs, ys, us)) return false;
+    MakePlane(&s->V, xs, ys, vs);
+    if (!s->flat) {
         for (int k = 0; k < 4; ++k) {
             double cs[3];
             for (int i = 0; i < 3; ++i) cs[i] = (v[i].color >> (24 - 8 * k)) & 255;
-            MakePlane(&s.C[k], xs, ys, cs);
+            MakePlane(&s->C[k], xs, ys, cs);
         }
     }
+    return true;
+}
+
+bool InsideGuardBand(const Target& target, const double* xs, const double* ys, int n) {
     const double gx0 = -kGuard, gy0 = -kGuard, gx1 = target.width + kGuard, gy1 = target.height + kGuard;
-    bool inside = true;
+    for (int i = 0; i < n; ++i)
+        if (xs[i] < gx0 || xs[i] > gx1 || ys[i] < gy0 || ys[i] > gy1) return false;
+    return true;
+}
+
+// The fast path of a pair of triangles that together make an axis-aligned
+// rectangle with one flat colour and texels falling 1:1 on its pixels
+// (either way round on each axis): its rows are copied or blended straight
+// from the texture rows. It draws the very pixels the two triangles would:
+// the fill rule makes the pair cover each pixel centre of the rectangle
+// once, and the texel of every pixel is proven the same (both triangles'
+// planes lie within a quarter texel of the texel centres at the corners,
+// far beyond the spans' fixed-point error, and every texel is inside the
+// texture, where clamping and wrapping change nothing). Returns false,
+// having drawn nothing, when any of that does not hold.
+bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Vertex* first, const Vertex* second) {
+    const Texture* tex = pipe.texture;
+    if (tex && pipe.linear) return false;
+    Setup s[2];
+    double xs[6], ys[6];
+    if (!SetUpTriangle(&s[0], target, pipe, first, xs, ys) || !SetUpTriangle(&s[1], target, pipe, second, xs + 3, ys + 3))
+        return false;
+    if (!s[0].flat || !s[1].flat || s[0].color != s[1].color || !InsideGuardBand(target, xs, ys, 6)) return false;
+    int64_t X[6], Y[6];
+    for (int i = 0; i < 6; ++i) X[i] = Snap(xs[i]), Y[i] = Snap(ys[i]);
+    const int64_t x0 = *std::min_element(X, X + 6), x1 = *std::max_element(X, X + 6);
+    const int64_t y0 = *std::min_element(Y, Y + 6), y1 = *std::max_element(Y, Y + 6);
+    if (x0 == x1 || y0 == y1) return false;
+    for (int i = 0; i < 6; ++i)
+        if ((X[i] != x0 && X[i] != x1) || (Y[i] != y0 && Y[i] != y1)) return false;
+    // Three different corners each, and two of them shared: opposite ones.
+    auto same = [&](int i, int j) { return X[i] == X[j] && Y[i] == Y[j]; };
+    for (int t = 0; t < 6; t += 3)
+        if (same(t, t + 1) || same(t, t + 2) || same(t + 1, t + 2)) return false;
+    int shared[2] = {0, 0}, count = 0;
     for (int i = 0; i < 3; ++i)
-        if (xs[i] < gx0 || xs[i] > gx1 || ys[i] < gy0 || ys[i] > gy1) inside = false;
-    if (inside) {
+        for (int j = 3; j < 6; ++j)
+            if (same(i, j)) {
+                if (count < 2) shared[count] = i;
+                ++count;
+            }
+    if (count != 2 || X[shared[0]] == X[shared[1]] || Y[shared[0]] == Y[shared[1]]) return false;
+
+    // Pixel centres from the left and top edges on, short of the right and
+    // bottom ones, inside the clip rectangle.
+    const int64_t px0 = std::max<int64_t>(CeilDiv(x0, kSub), target.clipX0);
+    const int64_t px1 = std::min<int64_t>(CeilDiv(x1, kSub) - 1, target.clipX1 - 1);
+    const int64_t py0 = std::max<int64_t>(CeilDiv(y0, kSub), target.clipY0);
+    const int64_t py1 = std::min<int64_t>(CeilDiv(y1, kSub) - 1, target.clipY1 - 1);
+    if (px0 > px1 || py0 > py1) return true;
+
+    int64_t tx = 0, ty = 0, du = 1, dv = 1;  // texel of (px0, py0) and the steps
+    if (tex) {
+        const double u = s[0].U.At(double(px0), double(py0)), v = s[0].V.At(double(px0), double(py0));
+        if (!(std::fabs(u) < 1e9) || !(std::fabs(v) < 1e9)) return false;
+        tx = static_cast<int64_t>(std::floor(u));
+        ty = static_cast<int64_t>(std::floor(v));
+        du = s[0].U.ax >= 0 ? 1 : -1;
+        dv = s[0].V.ay >= 0 ? 1 : -1;
+        for (const Setup& t : s)
+            for (int64_t cy : {py0, py1})
+                for (int64_t cx : {px0, px1}) {
+                    const double mu = double(tx + du * (cx - px0)) + 0.5, mv = double(ty + dv * (cy - py0)) + 0.5;
+                    if (!(std::fabs(t.U.At(double(cx), double(cy)) - mu) <= 0.25) ||
+                        !(std::fabs(t.V.At(double(cx), double(cy)) - mv) <= 0.25))
+                        return false;
+                }
+        const int64_t txEnd = tx + du * (px1 - px0), tyEnd = ty + dv * (py1 - py0);
+        if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= tex->width || std::min(ty, tyEnd) < 0 ||
+            std::max(ty, tyEnd) >= tex->height)
+            return false;
+    }
+
+    const CombineFn combine = s[0].combine;
+    const uint32_t color = s[0].color, sf = pipe.srcBlend, df = pipe.dstBlend;
+    const int n = static_cast<int>(px1 - px0 + 1), left = static_cast<int>(px0);
+    uint32_t buffer[kChunk];
+    if (!tex) std::fill(buffer, buffer + kChunk, 0xFFFFFFFFu);
+    for (int64_t y = py0; y <= py1; ++y) {
+        uint8_t* row = target.bits + static_cast<size_t>(y) * target.pitch;
+        const uint32_t* texels = tex ? tex->texels + static_cast<size_t>(ty + dv * (y - py0)) * tex->stride + tx : nullptr;
+        if (tex && du > 0) {
+            combine(row, left, n, texels, color, sf, df);
+            continue;
+        }
+        for (int x = 0; x < n; x += kChunk) {
+            const int m = std::min(kChunk, n - x);
+            if (tex)
+                for (int i = 0; i < m; ++i) buffer[i] = texels[-x - i];
+            combine(row, left + x, m, buffer, color, sf, df);
+        }
+    }
+    return true;
+}
+}  // namespace
+
+void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vertex v[3] = {a, b, c};
+    Setup s;
+    double xs[3], ys[3];
+    if (!SetUpTriangle(&s, target, pipe, v, xs, ys)) return;
+    if (InsideGuardBand(target, xs, ys, 3)) {
         CoverTriangle(s, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2]);
         return;
     }
     // Geometric clipping against the guard band, then a fan.
+    const double gx0 = -kGuard, gy0 = -kGuard, gx1 = target.width + kGuard, gy1 = target.height + kGuard;
     P2 poly[16], tmp[16];
     int n = 3;
     for (int i = 0; i < 3; ++i) poly[i] = {xs[i], ys[i]};
@@ -465,6 +752,13 @@ void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, c
         CoverTriangle(s, poly[0].x, poly[0].y, poly[i].x, poly[i].y, poly[i + 1].x, poly[i + 1].y);
 }
 
+bool DrawTrianglePair(const Target& target, const Pipeline& pipe, const Vertex* first, const Vertex* second) {
+    if (pipe.fastPaths && DrawAlignedRectangle(target, pipe, first, second)) return true;
+    DrawTriangle(target, pipe, first[0], first[1], first[2]);
+    DrawTriangle(target, pipe, second[0], second[1], second[2]);
+    return false;
+}
+
 namespace {
 void DrawOnePixel(const Setup& s, int x, int y, double u, double v, uint32_t color) {
     const Target& t = *s.target;
@@ -474,9 +768,8 @@ void DrawOnePixel(const Setup& s, int x, int y, double u, double v, uint32_t col
     one.color = color;
     one.U = Plane{u, 0, 0, double(x), double(y)};
     one.V = Plane{v, 0, 0, double(x), double(y)};
-    const BlendKind kind = KindOf(*s.pipe);
-    one.combine = PickCombine(t.layout, kind, color != 0xFFFFFFFFu);
-    DrawSpan(one, y, x, x);
+    one.combine = PickCombine(t.layout, *s.pipe, color != 0xFFFFFFFFu);
+    SpanBatch(one).Add(y, x, x);
 }
 
 uint32_t LerpColor(uint32_t a, uint32_t b, double f) {

@@ -13,7 +13,9 @@
 //  6. triangles beyond a guard band clipped geometrically; NaN or infinite
 //     positions drop the primitive; nothing is written outside the clip
 //     rectangle.
-// Spans run in fixed point, with a direct path for 1:1 axis-aligned copies.
+// Spans run in fixed point through blend loops specialised per target
+// format, blend factors and colour modulation, with a direct row path for
+// 1:1 axis-aligned rectangles (DrawTrianglePair).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,9 @@ struct Pipeline {
     uint32_t srcBlend = 2, dstBlend = 1;  // D3DBLEND numbers (ONE, ZERO)
     bool wrapU = false, wrapV = false;
     bool linear = false;
+    // Off: every primitive takes the general path (the fast paths' tests
+    // compare against it).
+    bool fastPaths = true;
 };
 
 // A vertex in screen pixels, texture coordinates 0..1.
@@ -54,6 +59,11 @@ struct Vertex {
 
 void DrawTriangle(const Target& target, const Pipeline& pipeline, const Vertex& a, const Vertex& b,
                   const Vertex& c);
+// Two triangles, first then second, drawn exactly as two DrawTriangle
+// calls. When they make an axis-aligned rectangle with one colour whose
+// texels fall 1:1 on its pixels (a picture drawn unscaled, flipped or not,
+// or a filled rectangle), plain row loops draw it, and the result is true.
+bool DrawTrianglePair(const Target& target, const Pipeline& pipeline, const Vertex* first, const Vertex* second);
 // One pixel wide, from a towards b; the last pixel is not drawn.
 void DrawLine(const Target& target, const Pipeline& pipeline, const Vertex& a, const Vertex& b);
 // The pixel whose area holds the point.

@@ -1,0 +1,304 @@
+// The rasterizer's fast paths against its general path and against the
+// blending rule: a rectangle drawn by the row path must leave every byte of
+// the target exactly as the two triangles drawn one by one would, on 16- and
+// 32-bit targets, for every blend mode, flip, offset and clipping.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/picture/QorGraphicD3D.h"
+#include "d3d/d3d_support.h"
+#include "platform/ddraw/d3d.h"
+#include "platform/ddraw/raster.h"
+
+namespace {
+
+constexpr int kW = 64, kH = 48;  // the target
+constexpr int kTw = 40, kTh = 30;  // the texture
+
+// Deterministic noise for backgrounds and texels.
+uint32_t Noise(uint32_t i) {
+    i ^= i >> 15;
+    i *= 0x2C1B3C6Du;
+    i ^= i >> 12;
+    i *= 0x297A2D39u;
+    return i ^ (i >> 15);
+}
+
+// A target with padding at the end of every row and a noisy background;
+// `inset` narrows the clip rectangle on every side.
+struct Canvas {
+    Canvas(PixelLayout layout, int inset) : bytes(static_cast<size_t>(kW * 4 + 12) * kH) {
+        const int bpp = BytesPerPixel(layout);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(Noise(static_cast<uint32_t>(i)));
+        t.bits = bytes.data();
+        t.pitch = kW * bpp + 12;
+        t.width = kW, t.height = kH, t.layout = layout;
+        t.clipX0 = t.clipY0 = inset;
+        t.clipX1 = kW - inset, t.clipY1 = kH - inset;
+    }
+    std::vector<uint8_t> bytes;
+    raster::Target t;
+};
+
+struct Texture {
+    Texture() : texels(kTw * kTh) {
+        for (int i = 0; i < kTw * kTh; ++i) {
+            const uint32_t n = Noise(0x9000u + i);
+            // Alphas 0 and 255 often, the rest in between.
+            const uint32_t a = (n >> 24) < 40 ? 0 : ((n >> 24) > 215 ? 255 : (n >> 24));
+            texels[i] = (a << 24) | (n & 0xFFFFFF);
+        }
+        tex = raster::Texture{texels.data(), kTw, kTw, kTh};
+    }
+    std::vector<uint32_t> texels;
+    raster::Texture tex;
+};
+
+// A picture drawn the engine's way: corners at (dx - 0.5, dy - 0.5) and
+// texture coordinates of the source rectangle as floats, as a strip split
+// (0 1 2, 1 2 3) or a list split (0 1 3, 3 2 0) of its four corners.
+struct Geometry {
+    const char* name;
+    double dx, dy, w, h;  // the rectangle on the target
+    int sx, sy, sw, sh;   // the source rectangle in texels
+    bool flipX, flipY;
+    double jitter;        // added to the first corner's x
+    bool listSplit;
+    bool rowPathTextured, rowPathPlain;  // whether the row path applies
+};
+
+const Geometry kGeometries[] = {
+    {"inside", 5 - 0.5, 7 - 0.5, 20, 12, 3, 4, 20, 12, false, false, 0, false, true, true},
+    {"flip_x", 5 - 0.5, 7 - 0.5, 20, 12, 3, 4, 20, 12, true, false, 0, false, true, true},
+    {"flip_y", 5 - 0.5, 7 - 0.5, 20, 12, 3, 4, 20, 12, false, true, 0, false, true, true},
+    {"flip_xy", 5 - 0.5, 7 - 0.5, 20, 12, 3, 4, 20, 12, true, true, 0, true, true, true},
+    {"whole_texture", 11 - 0.5, 9 - 0.5, 40, 30, 0, 0, 40, 30, false, false, 0, false, true, true},
+    {"past_left_top", -9 - 0.5, -6 - 0.5, 30, 20, 2, 1, 30, 20, false, false, 0, false, true, true},
+    {"past_right_bottom", 50 - 0.5, 40 - 0.5, 30, 20, 5, 6, 30, 20, true, false, 0, false, true, true},
+    {"outside", 70 - 0.5, 7 - 0.5, 10, 10, 0, 0, 10, 10, false, false, 0, false, true, true},
+    {"engine_rounding", 5 - 0.5 + 0.004, 7 - 0.5 - 0.004, 20, 12, 3, 4, 20, 12, false, false, 0, false, true, true},
+    {"offset_0.4", 5.4, 7.4, 20, 12, 3, 4, 20, 12, false, false, 0, true, true, true},
+    {"offset_0.2", 5.2, 7.2, 20, 12, 3, 4, 20, 12, false, false, 0, false, false, true},
+    {"whole_numbers", 5, 7, 20, 12, 3, 4, 20, 12, false, false, 0, false, false, true},
+    {"scaled", 5 - 0.5, 7 - 0.5, 40, 24, 3, 4, 20, 12, false, false, 0, false, false, true},
+    {"source_past_texture", 5 - 0.5, 7 - 0.5, 20, 12, 30, 25, 20, 12, false, false, 0, false, false, true},
+    {"not_aligned", 5 - 0.5, 7 - 0.5, 20, 12, 3, 4, 20, 12, false, false, 0.3, false, false, false},
+};
+
+struct Blend {
+    bool on;
+    uint32_t src, dst;
+};
+// Off, the four picture modes, additive with ONE, and two pairs left to
+// the run-time blend loop.
+const Blend kBlends[] = {{false, 2, 1}, {true, 5, 7}, {true, 5, 6}, {true, 2, 6}, {true, 1, 6},
+                         {true, 5, 2},  {true, 2, 2}, {true, 3, 4}};
+const uint32_t kColours[] = {0xFFFFFFFFu, 0x80FF8040u, 0x00FFFFFFu};
+const PixelLayout kLayouts[] = {PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::XRGB8888};
+
+void MakePair(const Geometry& g, uint32_t colour, raster::Vertex first[3], raster::Vertex second[3]) {
+    const float u0 = static_cast<float>(g.sx) / kTw, u1 = static_cast<float>(g.sx + g.sw) / kTw;
+    const float v0 = static_cast<float>(g.sy) / kTh, v1 = static_cast<float>(g.sy + g.sh) / kTh;
+    const double ul = g.flipX ? u1 : u0, ur = g.flipX ? u0 : u1, vt = g.flipY ? v1 : v0, vb = g.flipY ? v0 : v1;
+    const raster::Vertex c[4] = {{g.dx + g.jitter, g.dy, ul, vt, colour},
+                                 {g.dx + g.w, g.dy, ur, vt, colour},
+                                 {g.dx, g.dy + g.h, ul, vb, colour},
+                                 {g.dx + g.w, g.dy + g.h, ur, vb, colour}};
+    const int strip[6] = {0, 1, 2, 1, 2, 3}, list[6] = {0, 1, 3, 3, 2, 0};
+    const int* order = g.listSplit ? list : strip;
+    for (int i = 0; i < 3; ++i) first[i] = c[order[i]], second[i] = c[order[3 + i]];
+}
+
+TEST(RasterFastPath, RectanglesMatchTheTrianglesByteForByte) {
+    Texture texture;
+    int rowPaths = 0;
+    for (const Geometry& g : kGeometries)
+        for (bool textured : {true, false})
+            for (const Blend& b : kBlends)
+                for (uint32_t colour : kColours)
+                    for (PixelLayout layout : kLayouts)
+                        for (int inset : {0, 3}) {
+                            SCOPED_TRACE(std::string(g.name) + (textured ? " textured" : " plain") + " blend " +
+                                         std::to_string(b.on) + "/" + std::to_string(b.src) + "/" +
+                                         std::to_string(b.dst) + " colour " + std::to_string(colour) + " layout " +
+                                         std::to_string(int(layout)) + " inset " + std::to_string(inset));
+                            raster::Pipeline pipe;
+                            pipe.texture = textured ? &texture.tex : nullptr;
+                            pipe.blend = b.on, pipe.srcBlend = b.src, pipe.dstBlend = b.dst;
+                            raster::Vertex first[3], second[3];
+                            MakePair(g, colour, first, second);
+                            Canvas fast(layout, inset), general(layout, inset);
+                            const bool row = raster::DrawTrianglePair(fast.t, pipe, first, second);
+                            pipe.fastPaths = false;
+                            EXPECT_FALSE(raster::DrawTrianglePair(general.t, pipe, first, second));
+                            EXPECT_EQ(row, textured ? g.rowPathTextured : g.rowPathPlain);
+                            rowPaths += row;
+                            ASSERT_TRUE(fast.bytes == general.bytes);
+                        }
+    EXPECT_GT(rowPaths, 1000);
+}
+
+TEST(RasterFastPath, WrapAndBilinearSettingsFollowTheGeneralPath) {
+    Texture texture;
+    for (bool wrap : {false, true})
+        for (bool linear : {false, true})
+            for (const Geometry& g : kGeometries) {
+                SCOPED_TRACE(std::string(g.name) + " wrap " + std::to_string(wrap) + " linear " + std::to_string(linear));
+                raster::Pipeline pipe;
+                pipe.texture = &texture.tex;
+                pipe.blend = true, pipe.srcBlend = 5, pipe.dstBlend = 6;
+                pipe.wrapU = pipe.wrapV = wrap;
+                pipe.linear = linear;
+                raster::Vertex first[3], second[3];
+                MakePair(g, 0xFFFFFFFFu, first, second);
+                Canvas fast(PixelLayout::RGB565, 0), general(PixelLayout::RGB565, 0);
+                EXPECT_EQ(raster::DrawTrianglePair(fast.t, pipe, first, second), g.rowPathTextured && !linear);
+                pipe.fastPaths = false;
+                raster::DrawTrianglePair(general.t, pipe, first, second);
+                ASSERT_TRUE(fast.bytes == general.bytes);
+            }
+}
+
+// The blend loops against the rule itself, pixel by pixel: colour = texel x
+// vertex colour (rounded), src x F_src + dst x F_dst rounded and saturated,
+// destination alpha 1, written by truncation; without blending the colour
+// goes in as it is. With SRCALPHA as the source factor, a source alpha of 0
+// leaves the pixel untouched.
+uint32_t Rounded(uint32_t x) { return (2 * x + 255) / 510; }
+
+uint32_t RuleFactor(uint32_t f, uint32_t sa) {
+    switch (f) {
+        case 1: return 0;
+        case 2: return 255;
+        case 5: return sa;
+        case 6: return 255 - sa;
+        case 7: return 255;  // destination alpha on a target without alpha
+        default: return 0;
+    }
+}
+
+TEST(RasterFastPath, BlendLoopsFollowTheRule) {
+    Texture texture;
+    const Geometry& g = kGeometries[0];
+    for (const Blend& b : {kBlends[0], kBlends[1], kBlends[2], kBlends[3], kBlends[4], kBlends[5]})
+        for (uint32_t colour : {0xFFFFFFFFu, 0x80FF8040u})
+            for (PixelLayout layout : {PixelLayout::RGB565, PixelLayout::XRGB8888})
+                for (bool fastPaths : {true, false}) {
+                    SCOPED_TRACE(std::to_string(b.src) + "/" + std::to_string(b.dst) + " colour " +
+                                 std::to_string(colour) + " layout " + std::to_string(int(layout)) + " fast " +
+                                 std::to_string(fastPaths));
+                    raster::Pipeline pipe;
+                    pipe.texture = &texture.tex;
+                    pipe.blend = b.on, pipe.srcBlend = b.src, pipe.dstBlend = b.dst;
+                    pipe.fastPaths = fastPaths;
+                    raster::Vertex first[3], second[3];
+                    MakePair(g, colour, first, second);
+                    Canvas before(layout, 0), after(layout, 0);
+                    raster::DrawTrianglePair(after.t, pipe, first, second);
+                    int wrong = 0;
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const size_t at = static_cast<size_t>(y) * before.t.pitch;
+                            uint32_t raw = 0, got = 0;
+                            std::memcpy(&raw, before.bytes.data() + at + x * BytesPerPixel(layout), BytesPerPixel(layout));
+                            std::memcpy(&got, after.bytes.data() + at + x * BytesPerPixel(layout), BytesPerPixel(layout));
+                            const int tx = x - 5 + g.sx, ty = y - 7 + g.sy;
+                            uint32_t want = raw;
+                            if (x >= 5 && x < 25 && y >= 7 && y < 19) {
+                                const uint32_t t = texture.texels[ty * kTw + tx];
+                                uint32_t s[4], d[3];
+                                for (int k = 0; k < 4; ++k)
+                                    s[k] = Rounded(((t >> (8 * k)) & 255) * ((colour >> (8 * k)) & 255));  // b g r a
+                                const uint32_t p = raster::UnpackRaw(layout, raw);
+                                for (int k = 0; k < 3; ++k) d[k] = (p >> (8 * k)) & 255;
+                                uint32_t out = 0;
+                                for (int k = 0; k < 3; ++k) {
+                                    const uint32_t v = b.on ? s[k] * RuleFactor(b.src, s[3]) + d[k] * RuleFactor(b.dst, s[3])
+                                                            : s[k] * 255;
+                                    out |= std::min<uint32_t>(255, Rounded(v)) << (8 * k);
+                                }
+                                // (The formula keeps the colour there too; skipping the write
+                                // also keeps a 32-bit target's top byte.)
+                                if (!b.on || b.src != 5 || s[3] != 0) want = raster::PackArgb(layout, out);
+                            }
+                            wrong += got != want;
+                        }
+                    EXPECT_EQ(wrong, 0);
+                }
+}
+
+// The device hands consecutive triangles of lists, strips and fans to the
+// rasterizer in pairs: the same pixels as one draw per triangle, with an
+// additive blend that shows any pixel drawn twice.
+class DevicePairs : public d3dtest::D3DTest {
+protected:
+    std::vector<uint16_t> Draw(D3DPRIMITIVETYPE type, const std::vector<D3DLVERTEX>& v, bool oneByOne) {
+        window->SetClearColor(0, 0, 0, 1);
+        window->SetView(0, 0, 0, 1, true);
+        IDirect3DDevice7* device = PictureDevice();
+        D3DMATRIX identity;
+        std::memset(&identity, 0, sizeof(identity));
+        for (int i = 0; i < 4; ++i) identity.m[i][i] = 1;
+        device->SetTransform(D3DTRANSFORMSTATE_WORLD, &identity);
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+        if (!oneByOne) {
+            device->DrawPrimitive(type, D3DFVF_LVERTEX, v.data(), static_cast<DWORD>(v.size()), 0);
+        } else {
+            const size_t n = type == D3DPT_TRIANGLELIST ? v.size() / 3 : v.size() - 2;
+            for (size_t k = 0; k < n; ++k) {
+                D3DLVERTEX t[3];
+                if (type == D3DPT_TRIANGLELIST) t[0] = v[3 * k], t[1] = v[3 * k + 1], t[2] = v[3 * k + 2];
+                if (type == D3DPT_TRIANGLESTRIP) t[0] = v[k], t[1] = v[k + 1], t[2] = v[k + 2];
+                if (type == D3DPT_TRIANGLEFAN) t[0] = v[0], t[1] = v[k + 1], t[2] = v[k + 2];
+                device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t, 3, 0);
+            }
+        }
+        IDirectDrawSurface7* back = PictureBackBuffer();
+        DDSURFACEDESC2 desc;
+        std::memset(&desc, 0, sizeof(desc));
+        std::vector<uint16_t> pixels(800 * 600);
+        EXPECT_EQ(back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 600; ++y)
+            std::memcpy(&pixels[y * 800], static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch, 1600);
+        back->Unlock(nullptr);
+        return pixels;
+    }
+};
+
+D3DLVERTEX At(float x, float y) { return D3DLVERTEX{x, -y, 0, 0, 0x80406080u, 0, 0, 0}; }
+
+TEST_F(DevicePairs, ListsStripsAndFansDrawEachTriangleOnce) {
+    Open();
+    // A ladder of rectangles as a strip (pairs make rectangles), the same
+    // with an odd triangle left over, a list of a rectangle and a lone
+    // triangle, and a fan.
+    const std::vector<D3DLVERTEX> ladder = {At(10.5f, 10), At(60, 10), At(10.5f, 40), At(60, 40),
+                                            At(10.5f, 70), At(60, 70.25f), At(10.5f, 100)};
+    const std::vector<D3DLVERTEX> list = {At(100, 10),  At(150, 10),  At(100, 40),  At(150, 10), At(100, 40),
+                                          At(150, 40),  At(120, 50),  At(170, 60),  At(110, 90)};
+    const std::vector<D3DLVERTEX> fan = {At(300, 300), At(350, 300), At(340, 340), At(300, 350),
+                                         At(260, 330), At(250, 290)};
+    struct Case {
+        const char* name;
+        D3DPRIMITIVETYPE type;
+        const std::vector<D3DLVERTEX>* v;
+    } cases[] = {{"strip", D3DPT_TRIANGLESTRIP, &ladder}, {"list", D3DPT_TRIANGLELIST, &list},
+                 {"fan", D3DPT_TRIANGLEFAN, &fan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto together = Draw(c.type, *c.v, false);
+        const auto apart = Draw(c.type, *c.v, true);
+        EXPECT_TRUE(together == apart);
+        EXPECT_NE(std::count(together.begin(), together.end(), 0), 800 * 600);
+    }
+}
+
+}  // namespace
