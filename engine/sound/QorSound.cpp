@@ -304,6 +304,13 @@ bool QorSound::DecodeOggSample(const char* file) {
 
 IDirectSoundBuffer* QorSound::CreateCopyBuffer(int copy, int bytes, bool stream) {
     if (!SoundDevice) return nullptr;
+    // An object made while there was no device, loading once a later object
+    // has set one up, holds it from now on: the device is never released
+    // under its buffers.
+    if (!holdsDevice_) {
+        holdsDevice_ = true;
+        ++SoundObjectCount;
+    }
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = kBufferFlags | (stream ? DSBCAPS_CTRLPOSITIONNOTIFY : 0u);

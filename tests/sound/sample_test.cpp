@@ -313,6 +313,21 @@ TEST_F(SampleTest, ASoundWithoutTheDeviceNeverReleasesIt) {
     EXPECT_TRUE(holder.IsSoundPlaying());
 }
 
+TEST_F(SampleTest, ASoundThatLoadsOnALaterDeviceKeepsItAlive) {
+    std::string file = ToneWave("long.wav", 20000);
+    virt::FailCall("DirectSound.Create");
+    QorSound late;  // no device when it was made
+    auto holder = std::make_unique<QorSound>();
+    ASSERT_TRUE(virt::AudioOpen());
+    ASSERT_TRUE(late.LoadSoundFile(file.c_str(), 100, false, 1));
+    holder.reset();  // the device stays while the late sound has buffers
+    EXPECT_TRUE(virt::AudioOpen());
+    late.PlaySample();
+    auto out = virt::RenderAudio(200);
+    EXPECT_NE(out, std::vector<int16_t>(out.size(), 0));
+    EXPECT_TRUE(late.IsSoundPlaying());
+}
+
 TEST_F(SampleTest, ARefusedCooperativeLevelReleasesTheNewDevice) {
     std::string file = ToneWave();
     virt::FailCall("DirectSound.SetCooperativeLevel");
