@@ -32,5 +32,14 @@ export SDL_AUDIODRIVER=dummy
 # The picture decoders under libFuzzer, for a bounded time.
 ./scripts/fuzz.sh 20
 
+# The threaded parts (music streaming, events and threads, the shell
+# thread) once more under ThreadSanitizer.
+tsan=build/tsan
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF >/dev/null
+cmake --build "$tsan" -j "$jobs" --target test_sound test_core test_system
+for t in test_sound test_core test_system; do
+  TSAN_OPTIONS=halt_on_error=1 "$tsan/$t" --gtest_brief=1
+done
+
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300
