@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr WORD kDevModeSize = 148;
 constexpr DWORD kWindowedStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE;
 constexpr int kIconResource = 160;

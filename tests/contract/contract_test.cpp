@@ -50,6 +50,7 @@ struct Expect {
     bool screenshotCapped;        // a size beyond the screen gives the screen's
     int shortBlitLastTexel;       // the texel on the 10th pixel of a 10.7-pixel Blit from 8
     int tolerance;                // channel tolerance of the back buffer
+    bool rotoZoomCentreMoves;     // BlitRotoZoom's centre moves with the zoom
 };
 
 struct Backend {
@@ -59,9 +60,9 @@ struct Backend {
 };
 
 const Backend kBackends[] = {
-    {"OpenGL", true, {true, false, true, -1, true, true, true, true, 18, 2}},
+    {"OpenGL", true, {true, false, true, -1, true, true, true, true, 18, 2, false}},
 #if QORTEST_WITH_D3D
-    {"Direct3D", false, {false, true, false, 0, false, false, false, false, 17, 8}},
+    {"Direct3D", false, {false, true, false, 0, false, false, false, false, 17, 8, true}},
 #endif
 };
 
@@ -120,6 +121,15 @@ protected:
         QorGraphic* p = Picture();
         EXPECT_TRUE(p->LoadPicture(Tga("solid.tga", w, h, 32, [c](int, int) { return c; }).c_str(), true, true));
         return p;
+    }
+    // A 20 x 10 picture, left half red, right half blue (null when it does not load).
+    QorGraphic* Halves() {
+        QorGraphic* p = Picture();
+        const bool loaded = p->LoadPicture(Tga("halves.tga", 20, 10, 32, [](int x, int) {
+                                               return x < 10 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+                                           }).c_str(),
+                                           true, true);
+        return loaded ? p : nullptr;
     }
     void ExpectNear(int x, int y, int r, int g, int b) {
         const int t = E().tolerance;
@@ -287,12 +297,8 @@ TEST_P(Contract, Tint) {
 }
 
 TEST_P(Contract, BlitAlphaRotoZoom) {
-    // Left half red, right half blue, 20 x 10.
-    QorGraphic* p = Picture();
-    ASSERT_TRUE(p->LoadPicture(Tga("halves.tga", 20, 10, 32, [](int x, int) {
-                                   return x < 10 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
-                               }).c_str(),
-                               true, true));
+    QorGraphic* p = Halves();
+    ASSERT_TRUE(p);
     p->BlitAlphaRotoZoom(0, 0, 20, 10, 100, 100, 0, 1, 0, false, false);
     p->BlitAlphaRotoZoom(0, 0, 20, 10, 100, 100, 0, 1, -0.5f, false, false);
     p->BlitAlphaRotoZoom(0, 0, 20, 10, 100, 100, 30, 0, 1, false, false);
@@ -327,6 +333,70 @@ TEST_P(Contract, BlitAlphaRotoZoom) {
     EXPECT_EQ(reader->At(110, 118), 0u);
 }
 
+TEST_P(Contract, BlitRotoZoomCentreAndTurn) {
+    QorGraphic* p = Halves();
+    ASSERT_TRUE(p);
+    // Zoom 2: 40 x 20 about (110, 105), or about (120, 110) where the centre
+    // moves with the zoom (the zoomed picture keeps its corner at (100, 100)).
+    p->BlitRotoZoom(0, 0, 20, 10, 100, 100, 0, 2, false, false);
+    Read();
+    const int cx = E().rotoZoomCentreMoves ? 120 : 110, cy = E().rotoZoomCentreMoves ? 110 : 105;
+    ExpectNear(cx - 18, cy - 8, 255, 0, 0);
+    ExpectNear(cx + 17, cy + 7, 0, 0, 255);
+    EXPECT_EQ(reader->At(cx, cy - 12), 0u);
+    EXPECT_EQ(reader->At(cx, cy + 12), 0u);
+    EXPECT_EQ(reader->At(cx - 22, cy), 0u);
+    EXPECT_EQ(reader->At(cx + 22, cy), 0u);
+
+    // 90 degrees counter-clockwise about (110, 105), opaque.
+    Clear(0, 0, 0);
+    p->BlitRotoZoom(0, 0, 20, 10, 100, 100, 90, 1, false, false);
+    Read();
+    ExpectNear(110, 112, 255, 0, 0);
+    ExpectNear(110, 98, 0, 0, 255);
+    EXPECT_EQ(reader->At(102, 105), 0u);
+}
+
+TEST_P(Contract, BlitQuadMapsPointOnPoint) {
+    QorGraphic* p = Halves();
+    ASSERT_TRUE(p);
+    // The source corners onto a rectangle twice as high, mirrored left to right.
+    p->BlitQuad(0, 0, 20, 0, 20, 10, 0, 10, 140, 100, 100, 100, 100, 120, 140, 120);
+    Read();
+    ExpectNear(105, 110, 0, 0, 255);
+    ExpectNear(135, 110, 255, 0, 0);
+    ExpectNear(105, 118, 0, 0, 255);
+    EXPECT_EQ(reader->At(98, 110), 0u);
+    EXPECT_EQ(reader->At(142, 110), 0u);
+    EXPECT_EQ(reader->At(120, 98), 0u);
+    EXPECT_EQ(reader->At(120, 122), 0u);
+}
+
+TEST_P(Contract, TiledRepeatsUprightWithWrap) {
+    // Quadrants of a 32 x 32 picture (a texture of its own size in low colour
+    // on both back ends): top yellow and cyan, bottom red and blue.
+    QorGraphic* p = Picture();
+    ASSERT_TRUE(p->LoadPicture(Tga("quarters.tga", 32, 32, 32, [](int x, int y) {
+                                   const uint8_t g = y < 16 ? 255 : 0;
+                                   return x < 16 ? Rgba{255, g, 0, 255} : Rgba{0, g, 255, 255};
+                               }).c_str(),
+                               false, true));
+    p->SetTextureWrap(true);
+    p->DrawTiled(100, 100, 64, 64, 2, 0);
+    Read();
+    for (int ty : {0, 32}) {
+        for (int tx : {0, 32}) {
+            SCOPED_TRACE(testing::Message() << "tile " << tx << "," << ty);
+            ExpectNear(108 + tx, 108 + ty, 255, 255, 0);
+            ExpectNear(124 + tx, 108 + ty, 0, 255, 255);
+            ExpectNear(108 + tx, 124 + ty, 255, 0, 0);
+            ExpectNear(124 + tx, 124 + ty, 0, 0, 255);
+        }
+    }
+    EXPECT_EQ(reader->At(166, 130), 0u);
+    EXPECT_EQ(reader->At(130, 166), 0u);
+}
+
 TEST_P(Contract, ShapesCoverage) {
     QorGraphic* p = Picture();
     p->FillRectangle(10, 10, 20, 20, 0, 1, 0, 1);
@@ -350,6 +420,24 @@ TEST_P(Contract, StretchedNegativeAlpha) {
     Read();
     ExpectNear(116, 116, 128, 128, 128);
     if (E().negativeStretchIsOpaque) ExpectNear(216, 116, 255, 255, 255);
+}
+
+TEST_P(Contract, StretchedMirrorsAndTurnsAboutItsCentre) {
+    QorGraphic* p = Halves();
+    ASSERT_TRUE(p);
+    // A destination given right to left mirrors the picture.
+    p->BlitAlphaStretched(0, 0, 20, 10, 140, 100, 100, 120, 1, 0);
+    Read();
+    ExpectNear(105, 110, 0, 0, 255);
+    ExpectNear(135, 110, 255, 0, 0);
+    // 90 degrees counter-clockwise about (120, 110): 20 x 40, red below.
+    Clear(0, 0, 0);
+    p->BlitAlphaStretched(0, 0, 20, 10, 100, 100, 140, 120, 1, 90);
+    Read();
+    ExpectNear(120, 125, 255, 0, 0);
+    ExpectNear(120, 95, 0, 0, 255);
+    EXPECT_EQ(reader->At(105, 110), 0u);
+    EXPECT_EQ(reader->At(120, 133), 0u);
 }
 
 TEST_P(Contract, TiledOddWidth) {
