@@ -113,6 +113,24 @@ IDirectDrawSurface7* NewTexture(int width, int height, PixelLayout layout) {
     if (FAILED(g_ddraw->CreateSurface(&desc, &surface, nullptr))) return nullptr;
     return surface;
 }
+
+// A new texture, locked for filling: its bits and pitch (as the surface
+// description reports it). Null, with no texture left, when it cannot be
+// made or locked.
+uint8_t* LockNewTexture(int width, int height, PixelLayout layout, IDirectDrawSurface7** texture, LONG* pitch) {
+    *texture = NewTexture(width, height, layout);
+    if (!*texture) return nullptr;
+    DDSURFACEDESC2 desc;
+    std::memset(&desc, 0, sizeof(desc));
+    (*texture)->GetSurfaceDesc(&desc);
+    *pitch = desc.lPitch;
+    if (FAILED((*texture)->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
+        (*texture)->Release();
+        *texture = nullptr;
+        return nullptr;
+    }
+    return static_cast<uint8_t*>(desc.lpSurface);
+}
 }  // namespace
 
 namespace d3dpicture {
@@ -246,17 +264,10 @@ bool QorGraphicD3D::LoadTexture16(const char* file, bool alpha) {
 }
 
 bool QorGraphicD3D::FillTexture(CxImage* image, int side, PixelLayout layout) {
-    IDirectDrawSurface7* texture = NewTexture(side, side, layout);
-    if (!texture) return false;
-    DDSURFACEDESC2 desc;
-    std::memset(&desc, 0, sizeof(desc));
-    texture->GetSurfaceDesc(&desc);
-    const LONG pitch = desc.lPitch;
-    if (FAILED(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
-        texture->Release();
-        return false;
-    }
-    uint8_t* bits = static_cast<uint8_t*>(desc.lpSurface);
+    IDirectDrawSurface7* texture = nullptr;
+    LONG pitch = 0;
+    uint8_t* bits = LockNewTexture(side, side, layout, &texture, &pitch);
+    if (!bits) return false;
     const bool hasAlpha = ImageColorType(image) == COLORTYPE_ALPHA;
     const int w = static_cast<int>(pictureWidth_), h = static_cast<int>(pictureHeight_);
     for (int y = 0; y < h; ++y) {
@@ -289,17 +300,10 @@ bool QorGraphicD3D::MakeFromPixels(uint32_t* pixels, int width, int height, bool
     if (!pixels || width < 1 || height < 1) return false;
     ReleaseTexture();
     if (!g_device) return false;
-    IDirectDrawSurface7* texture = NewTexture(width, height, PixelLayout::ARGB8888);
-    if (!texture) return false;
-    DDSURFACEDESC2 desc;
-    std::memset(&desc, 0, sizeof(desc));
-    texture->GetSurfaceDesc(&desc);
-    const LONG pitch = desc.lPitch;
-    if (FAILED(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
-        texture->Release();
-        return false;
-    }
-    uint8_t* bits = static_cast<uint8_t*>(desc.lpSurface);
+    IDirectDrawSurface7* texture = nullptr;
+    LONG pitch = 0;
+    uint8_t* bits = LockNewTexture(width, height, PixelLayout::ARGB8888, &texture, &pitch);
+    if (!bits) return false;
     for (int y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < width; ++x) {

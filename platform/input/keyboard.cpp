@@ -64,17 +64,6 @@ const KeyMapping* ByScanCode(UINT scan) {
     return nullptr;
 }
 
-UINT FoldSides(UINT vk) {
-    switch (vk) {
-        case VK_LSHIFT:
-        case VK_RSHIFT: return VK_SHIFT;
-        case VK_LCONTROL:
-        case VK_RCONTROL: return VK_CONTROL;
-        case VK_LMENU:
-        case VK_RMENU: return VK_MENU;
-        default: return vk;
-    }
-}
 
 }  // namespace
 
@@ -144,4 +133,18 @@ SHORT GetAsyncKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
     host::PumpEvents();
     return host::IsVirtualKeyDown(static_cast<UINT>(virtualKey)) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+// The virtual key both keys of a pair share (messages and the scan-code
+// round trip carry it): VK_SHIFT, VK_CONTROL, VK_MENU.
+UINT FoldSides(UINT vk) {
+    switch (vk) {
+        case VK_LSHIFT:
+        case VK_RSHIFT: return VK_SHIFT;
+        case VK_LCONTROL:
+        case VK_RCONTROL: return VK_CONTROL;
+        case VK_LMENU:
+        case VK_RMENU: return VK_MENU;
+        default: return vk;
+    }
 }

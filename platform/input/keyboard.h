@@ -137,3 +137,8 @@ UINT MapVirtualKeyA(UINT code, UINT mapType);
 // VK_MBUTTON) is down at the moment of the call. VK_SHIFT, VK_CONTROL and
 // VK_MENU read either key of their pair.
 SHORT GetAsyncKeyState(int virtualKey);
+
+// The virtual key both keys of a pair share: VK_SHIFT for either Shift,
+// VK_CONTROL for either Control, VK_MENU for either Alt; any other key
+// unchanged.
+UINT FoldSides(UINT vk);

@@ -41,18 +41,6 @@ UINT Physical(UINT vk) {
     }
 }
 
-// The virtual key the messages carry: one for both keys of a pair.
-UINT Shared(UINT vk) {
-    switch (vk) {
-        case VK_LSHIFT:
-        case VK_RSHIFT: return VK_SHIFT;
-        case VK_LCONTROL:
-        case VK_RCONTROL: return VK_CONTROL;
-        case VK_LMENU:
-        case VK_RMENU: return VK_MENU;
-        default: return vk;
-    }
-}
 
 bool Held(UINT vk) { return In().held.count(vk) != 0; }
 
@@ -89,14 +77,14 @@ void PostKey(UINT vk, bool down, bool repeat) {
     HWND hwnd = Target();
     if (!hwnd) return;
     UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    bool alt = host::IsVirtualKeyDown(VK_MENU) || Shared(vk) == VK_MENU;
+    bool alt = host::IsVirtualKeyDown(VK_MENU) || FoldSides(vk) == VK_MENU;
     DWORD lParam = 1u | ((scan & 0xFFu) << 16);
     if (scan & 0xE000u) lParam |= 1u << 24;
     if (alt) lParam |= 1u << 29;
     if (repeat || !down) lParam |= 1u << 30;
     if (!down) lParam |= 1u << 31;
     UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    platform::QueueHostMessage(hwnd, message, Shared(vk), static_cast<LPARAM>(lParam));
+    platform::QueueHostMessage(hwnd, message, FoldSides(vk), static_cast<LPARAM>(lParam));
 }
 
 UINT ButtonMessage(UINT vk, bool down) {
