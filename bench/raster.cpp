@@ -4,6 +4,8 @@
 //   an 800 x 600 background, two full-screen blended 800 x 600 pictures,
 //   300 blended 16 x 16 shots, 400 additive 8 x 8 particles, 60 rotated
 //   60 x 60 sprites and a line of text (40 blended 12 x 16 glyphs).
+// The frame starts with the view the game sets every frame (screen pixels);
+// FramePart/... draws one kind of picture of the frame alone.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>

@@ -122,9 +122,8 @@ inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t s
 
 // Modulates (optionally) by the colour, blends and writes n pixels starting
 // at column x0. The loops hold no branch and work on 16-bit channels, so the
-// compiler vectorises them; a source alpha of 0 leaves a blended pixel as it
-// was. SF and DF are the blend factors of a Generic kind, 0 when they are
-// only known at run time.
+// compiler vectorises them. SF and DF are the blend factors of a Generic
+// kind, 0 when they are only known at run time.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF = 0, uint32_t DF = 0>
 void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
     using F = Format<L>;
@@ -135,7 +134,8 @@ void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32
     const uint32_t fs = SF ? SF : sf, fd = DF ? DF : df;
     for (int i = 0; i < n; ++i) {
         // The channels out of the texel's two 16-bit halves.
-        const uint16_t high = static_cast<uint16_t>(src[i] >> 16), low = static_cast<uint16_t>(src[i]);
+        const uint32_t texel = src[i];
+        const uint16_t high = static_cast<uint16_t>(texel >> 16), low = static_cast<uint16_t>(texel);
         uint16_t sa = static_cast<uint16_t>(high >> 8), sr = static_cast<uint16_t>(high & 255),
                  sg = static_cast<uint16_t>(low >> 8), sb = static_cast<uint16_t>(low & 255);
         if constexpr (Mod) {
@@ -176,23 +176,21 @@ void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32
 
 typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_t, uint32_t);
 
-template <PixelLayout L, BlendKind B>
-CombineFn PickMod(bool mod) {
-    return mod ? Combine<L, B, true> : Combine<L, B, false>;
+template <PixelLayout L, BlendKind B, uint32_t SF = 0, uint32_t DF = 0>
+CombineFn PickVariant(bool mod) {
+    return mod ? Combine<L, B, true, SF, DF> : Combine<L, B, false, SF, DF>;
 }
 
 template <PixelLayout L>
 CombineFn PickForLayout(BlendKind b, uint32_t sf, uint32_t df, bool mod) {
     switch (b) {
-        case BlendKind::None: return PickMod<L, BlendKind::None>(mod);
-        case BlendKind::Normal: return PickMod<L, BlendKind::Normal>(mod);
-        case BlendKind::Additive: return PickMod<L, BlendKind::Additive>(mod);
+        case BlendKind::None: return PickVariant<L, BlendKind::None>(mod);
+        case BlendKind::Normal: return PickVariant<L, BlendKind::Normal>(mod);
+        case BlendKind::Additive: return PickVariant<L, BlendKind::Additive>(mod);
         default:
-            if (sf == 2 && df == 6)  // ONE, INVSRCALPHA
-                return mod ? Combine<L, BlendKind::Generic, true, 2, 6> : Combine<L, BlendKind::Generic, false, 2, 6>;
-            if (sf == 1 && df == 6)  // ZERO, INVSRCALPHA
-                return mod ? Combine<L, BlendKind::Generic, true, 1, 6> : Combine<L, BlendKind::Generic, false, 1, 6>;
-            return PickMod<L, BlendKind::Generic>(mod);
+            if (sf == 2 && df == 6) return PickVariant<L, BlendKind::Generic, 2, 6>(mod);  // ONE, INVSRCALPHA
+            if (sf == 1 && df == 6) return PickVariant<L, BlendKind::Generic, 1, 6>(mod);  // ZERO, INVSRCALPHA
+            return PickVariant<L, BlendKind::Generic>(mod);
     }
 }
 
@@ -209,7 +207,8 @@ CombineFn PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
         case PixelLayout::RGB565: return PickForLayout<PixelLayout::RGB565>(b, p.srcBlend, p.dstBlend, mod);
         case PixelLayout::RGB555: return PickForLayout<PixelLayout::RGB555>(b, p.srcBlend, p.dstBlend, mod);
         case PixelLayout::XRGB8888:
-        case PixelLayout::ARGB8888: return PickForLayout<PixelLayout::XRGB8888>(b, p.srcBlend, p.dstBlend, mod);
+        case PixelLayout::ARGB8888:
+            return PickForLayout<PixelLayout::XRGB8888>(b, p.srcBlend, p.dstBlend, mod);
         default: return nullptr;
     }
 }
@@ -240,10 +239,12 @@ inline int64_t RoundHalfAway(double x) {
     return t;
 }
 
-// 16.16 fixed point of a texel coordinate, kept far from int64's limits.
+// 16.16 fixed point of a texel coordinate, kept far from int64's limits:
+// within a billion texels (far past any texture), a span's 256 steps of
+// such a size still fit.
 inline int64_t ToFixed(double t) {
     if (!(t == t)) return 0;
-    t = std::max(-1e12, std::min(1e12, t));
+    t = std::max(-1e9, std::min(1e9, t));
     return RoundHalfAway(t * 65536.0);
 }
 
@@ -280,6 +281,8 @@ struct Setup {
     uint32_t color;
     Plane U, V;             // texel units
     Plane C[4];             // gouraud colour channels a, r, g, b (0..255)
+    int64_t stepU = 0, stepV = 0;  // ToFixed(U.ax), ToFixed(V.ax): set with the planes
+    int bytesPerPixel = 2;         // of the target
 };
 
 // Point samples of a span in 16.16 texel units, starting at (u, v) and
@@ -328,7 +331,7 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     const int w = tex->width, h = tex->height;
     if (s.pipe->linear) {
         int64_t U = ToFixed(s.U.At(fx, fy) - 0.5), V = ToFixed(s.V.At(fx, fy) - 0.5);
-        const int64_t dU = ToFixed(s.U.ax), dV = ToFixed(s.V.ax);
+        const int64_t dU = s.stepU, dV = s.stepV;
         for (int i = 0; i < n; ++i, U += dU, V += dV) {
             const int64_t ix = U >> 16, iy = V >> 16;
             const uint32_t fu = static_cast<uint32_t>((U >> 8) & 255), fv = static_cast<uint32_t>((V >> 8) & 255);
@@ -348,7 +351,7 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
         return;
     }
     int64_t U = ToFixed(s.U.At(fx, fy)), V = ToFixed(s.V.At(fx, fy));
-    const int64_t dU = ToFixed(s.U.ax), dV = ToFixed(s.V.ax);
+    const int64_t dU = s.stepU, dV = s.stepV;
     const int64_t lastU = U + dU * (n - 1), lastV = V + dV * (n - 1);
     const int64_t tx0 = U >> 16, tx1 = lastU >> 16, ty0 = V >> 16, ty1 = lastV >> 16;
     const bool inside = std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < w && std::min(ty0, ty1) >= 0 &&
@@ -380,13 +383,14 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
 
 // Asks for the target pixels [x, x + n) of a row to be brought into the
 // cache ahead of their blending (a hint; nothing where it is not known).
-inline void Prefetch(const uint8_t* row, int x, int n) {
+inline void Prefetch(const uint8_t* row, int x, int n, int bytesPerPixel) {
 #if defined(__GNUC__)
-    const uint8_t* first = row + static_cast<size_t>(x) * 2;  // 2 or 4 bytes a pixel: from x on
-    const uint8_t* last = row + static_cast<size_t>(x + n) * 4 - 1;
-    for (const uint8_t* p = first; p <= last; p += 64) __builtin_prefetch(p, 1);
+    const uint8_t* first = row + static_cast<size_t>(x) * bytesPerPixel;
+    const uint8_t* last = first + static_cast<size_t>(n) * bytesPerPixel - 1;
+    for (const uint8_t* p = first; p < last; p += 64) __builtin_prefetch(p, 1);
+    __builtin_prefetch(last, 1);
 #else
-    (void)row, (void)x, (void)n;
+    (void)row, (void)x, (void)n, (void)bytesPerPixel;
 #endif
 }
 
@@ -419,7 +423,7 @@ public:
                 }
             }
             spans_[count_++] = Span{y, x, n, used_};
-            Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n);
+            Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n, s_.bytesPerPixel);
             used_ += n;
         }
     }
@@ -454,6 +458,7 @@ bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Ve
     s->pipe = &pipe;
     s->combine = PickCombine(target.layout, pipe, true);
     s->combineNoMod = PickCombine(target.layout, pipe, false);
+    s->bytesPerPixel = BytesPerPixel(target.layout);
     if (!s->combine || !target.bits) return false;
     if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return false;
     s->flat = true;
@@ -622,6 +627,8 @@ bool SetUpTriangle(Setup* s, const Target& target, const Pipeline& pipe, const V
     const double vs[3] = {v[0].v * th, v[1].v * th, v[2].v * th};
     if (!MakePlane(&s->U, xs, ys, us)) return false;
     MakePlane(&s->V, xs, ys, vs);
+    s->stepU = ToFixed(s->U.ax);
+    s->stepV = ToFixed(s->V.ax);
     if (!s->flat) {
         for (int k = 0; k < 4; ++k) {
             double cs[3];
@@ -715,11 +722,11 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Vert
     for (int64_t y = py0; y <= py1; ++y) {
         uint8_t* row = target.bits + static_cast<size_t>(y) * target.pitch;
         const uint32_t* texels = tex ? tex->texels + static_cast<size_t>(ty + dv * (y - py0)) * tex->stride + tx : nullptr;
-        if (tex && du > 0) {
+        if (tex && du > 0) {  // straight from the texel row
             combine(row, left, n, texels, color, sf, df);
             continue;
         }
-        for (int x = 0; x < n; x += kChunk) {
+        for (int x = 0; x < n; x += kChunk) {  // flipped rows through a buffer
             const int m = std::min(kChunk, n - x);
             if (tex)
                 for (int i = 0; i < m; ++i) buffer[i] = texels[-x - i];
@@ -768,6 +775,7 @@ void DrawOnePixel(const Setup& s, int x, int y, double u, double v, uint32_t col
     one.color = color;
     one.U = Plane{u, 0, 0, double(x), double(y)};
     one.V = Plane{v, 0, 0, double(x), double(y)};
+    one.stepU = one.stepV = 0;
     one.combine = PickCombine(t.layout, *s.pipe, color != 0xFFFFFFFFu);
     SpanBatch(one).Add(y, x, x);
 }

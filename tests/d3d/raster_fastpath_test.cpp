@@ -277,11 +277,11 @@ D3DLVERTEX At(float x, float y) { return D3DLVERTEX{x, -y, 0, 0, 0x80406080u, 0,
 
 TEST_F(DevicePairs, ListsStripsAndFansDrawEachTriangleOnce) {
     Open();
-    // A ladder of rectangles as a strip (pairs make rectangles), the same
-    // with an odd triangle left over, a list of a rectangle and a lone
-    // triangle, and a fan.
-    const std::vector<D3DLVERTEX> ladder = {At(10.5f, 10), At(60, 10), At(10.5f, 40), At(60, 40),
-                                            At(10.5f, 70), At(60, 70.25f), At(10.5f, 100)};
+    // A ladder of rectangles as a strip, longer than the device's buffer on
+    // the stack, with a skewed rung and an odd triangle left over; a list of
+    // a rectangle and a lone triangle; and a fan.
+    std::vector<D3DLVERTEX> ladder;
+    for (int i = 0; i < 19; ++i) ladder.push_back(At(i % 2 ? 60.0f : 10.5f, 10.0f + 15 * (i / 2) + (i == 5 ? 0.25f : 0)));
     const std::vector<D3DLVERTEX> list = {At(100, 10),  At(150, 10),  At(100, 40),  At(150, 10), At(100, 40),
                                           At(150, 40),  At(120, 50),  At(170, 60),  At(110, 90)};
     const std::vector<D3DLVERTEX> fan = {At(300, 300), At(350, 300), At(340, 340), At(300, 350),
@@ -299,6 +299,34 @@ TEST_F(DevicePairs, ListsStripsAndFansDrawEachTriangleOnce) {
         EXPECT_TRUE(together == apart);
         EXPECT_NE(std::count(together.begin(), together.end(), 0), 800 * 600);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Texture coordinates far beyond any texture (a range of up to 1e30 texels
+// across a few hundred pixels) sample the texture's edge or wrap, and never
+// step outside the texel array or overflow the span's fixed point.
+TEST(RasterFastPath, HugeTextureCoordinatesStayInsideTheTexture) {
+    Texture texture;
+    std::vector<uint16_t> pixels(400 * 8);
+    raster::Target t;
+    t.bits = reinterpret_cast<uint8_t*>(pixels.data());
+    t.pitch = 800, t.width = 400, t.height = 8, t.layout = PixelLayout::RGB565;
+    t.clipX1 = 400, t.clipY1 = 8;
+    for (bool wrap : {false, true})
+        for (double range : {1e6, 1e11, 1e30}) {
+            SCOPED_TRACE(std::to_string(wrap) + " " + std::to_string(range));
+            raster::Pipeline pipe;
+            pipe.texture = &texture.tex;
+            pipe.wrapU = pipe.wrapV = wrap;
+            const raster::Vertex a{-0.5, -0.5, 0, 0, 0xFFFFFFFFu}, b{399.5, -0.5, range, range, 0xFFFFFFFFu},
+                d{-0.5, 7.5, 0, 1, 0xFFFFFFFFu}, e{399.5, 7.5, range, range + 1, 0xFFFFFFFFu};
+            raster::Vertex first[3] = {a, b, d}, second[3] = {b, d, e};
+            raster::DrawTrianglePair(t, pipe, first, second);
+            raster::DrawLine(t, pipe, a, b);
+        }
 }
 
 }  // namespace
