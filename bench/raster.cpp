@@ -1,6 +1,7 @@
 // A busy frame of the game drawn through the Direct3D pictures on the
-// virtual host (RGB 5-6-5 back buffer), and the same sprites through SDL2's
-// own software renderer as the reference.
+// virtual host (RGB 5-6-5 back buffer), through the OpenGL pictures (Mesa,
+// off screen), and the same sprites through SDL2's own software renderer as
+// the reference.
 //   an 800 x 600 background, two full-screen blended 800 x 600 pictures,
 //   300 blended 16 x 16 shots, 400 additive 8 x 8 particles, 60 rotated
 //   60 x 60 sprites and a line of text (40 blended 12 x 16 glyphs).
@@ -14,10 +15,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/picture/QorGraphicD3D.h"
+#include "engine/picture/QorGraphic.h"
 #include "engine/system/Factories.h"
-#include "engine/window/QorWindowD3D.h"
+#include "engine/window/QorWindow.h"
+#include "platform/host/virtual/gl_control.h"
 #include "platform/host/virtual/virtual.h"
+#include "platform/wgl/wgl.h"
 
 namespace {
 
@@ -31,19 +34,19 @@ std::vector<uint32_t> Pixels(int w, int h, uint32_t alphaMask) {
     return p;
 }
 
-// The busy frame's pictures on an open game window.
-class Direct3DFrame {
+// The busy frame's pictures on an open game window of either back end.
+class GameFrame {
 public:
-    Direct3DFrame() {
+    explicit GameFrame(bool openGL = false) {
         virt::Reset();
-        window_.reset(CreateGameWindow(false, false));
+        window_.reset(CreateGameWindow(openGL, false));
         window_->OpenWindow(800, 600, 16, true, "Tarvok");
         window_->SetView(0, 0, 0, 1, false);  // screen pixels, as every game frame sets
         background_ = Make(800, 600, false), layer_ = Make(800, 600, true), shot_ = Make(16, 16, true);
         particle_ = Make(8, 8, true), sprite_ = Make(60, 60, true), glyph_ = Make(12, 16, true);
         particle_->SetBlendMode(0);
     }
-    ~Direct3DFrame() {
+    ~GameFrame() {
         background_.reset(), layer_.reset(), shot_.reset(), particle_.reset(), sprite_.reset(), glyph_.reset();
         window_.reset();
     }
@@ -77,25 +80,39 @@ public:
     }
 
 private:
-    static std::unique_ptr<QorGraphicD3D> Make(int w, int h, bool alpha) {
-        auto p = std::make_unique<QorGraphicD3D>();
+    static std::unique_ptr<QorGraphic> Make(int w, int h, bool alpha) {
+        std::unique_ptr<QorGraphic> p(CreatePicture());
         auto px = Pixels(w, h, alpha ? 0xFF000000u : 0);
         p->MakeFromPixels(px.data(), w, h, true);
         return p;
     }
     std::unique_ptr<QorWindow> window_;
-    std::unique_ptr<QorGraphicD3D> background_, layer_, shot_, particle_, sprite_, glyph_;
+    std::unique_ptr<QorGraphic> background_, layer_, shot_, particle_, sprite_, glyph_;
 };
 
 void BusyFrameDirect3D(benchmark::State& state) {
-    Direct3DFrame frame;
+    GameFrame frame;
     for (auto _ : state) frame.All();
 }
 
+// The same frame through the OpenGL pictures; each frame waits until the
+// driver has drawn it.
+void BusyFrameOpenGL(benchmark::State& state) {
+    if (!virt::GLAvailable()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    GameFrame frame(true);
+    for (auto _ : state) {
+        frame.All();
+        glFinish();
+    }
+}
+
 // The parts of the frame alone.
-template <void (Direct3DFrame::*Part)()>
+template <void (GameFrame::*Part)()>
 void FramePartDirect3D(benchmark::State& state) {
-    Direct3DFrame frame;
+    GameFrame frame;
     for (auto _ : state) (frame.*Part)();
 }
 
@@ -148,10 +165,11 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 #define QOR_FRAME_BENCH(fn, name, unit) BENCHMARK(fn)->Name(name)->Unit(unit)->ComputeStatistics("min", Fastest)
 
 QOR_FRAME_BENCH(BusyFrameDirect3D, "BusyFrame/Direct3D", benchmark::kMillisecond);
-QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Background>, "FramePart/Direct3D/Background", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Layers>, "FramePart/Direct3D/Layers", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Shots>, "FramePart/Direct3D/Shots", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(FramePartDirect3D<&Direct3DFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Background>, "FramePart/Direct3D/Background", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Layers>, "FramePart/Direct3D/Layers", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Shots>, "FramePart/Direct3D/Shots", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(BusyFrameOpenGL, "BusyFrame/OpenGL", benchmark::kMillisecond);
 QOR_FRAME_BENCH(BusyFrameSDLSoftware, "BusyFrame/SDLSoftware", benchmark::kMillisecond);
