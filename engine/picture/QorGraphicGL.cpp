@@ -164,18 +164,24 @@ bool QorGraphicGL::LoadPicture(const char* file, bool highColour, bool alpha) {
     }
     delete image;
 
-    glLoadIdentity();
-    glGenTextures(1, &textureName);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureName);
-    BoundTexture = static_cast<int32_t>(textureName);
+    GenerateBoundTexture();
     GLint internalFormat = alpha ? (highColour ? GL_RGBA8 : GL_RGBA) : (highColour ? GL_RGB8 : GL_RGB);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
     SetLinearFiltering(false);
     SetWrap(wrap ? GL_REPEAT : GL_CLAMP);
     std::free(buffer);
     return true;
+}
+
+// A new texture name, bound and remembered as the bound texture, with
+// texturing on.
+void QorGraphicGL::GenerateBoundTexture() {
+    glLoadIdentity();
+    glGenTextures(1, &textureName);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureName);
+    BoundTexture = static_cast<int32_t>(textureName);
 }
 
 bool QorGraphicGL::MakeFromPixels(uint32_t* pixels, int width, int height, bool highColour) {
@@ -197,12 +203,7 @@ bool QorGraphicGL::MakeFromPixels(uint32_t* pixels, int width, int height, bool 
     textureWidth = static_cast<float>(width);
     textureHeight = static_cast<float>(height);
 
-    glLoadIdentity();
-    glGenTextures(1, &textureName);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureName);
-    BoundTexture = static_cast<int32_t>(textureName);
+    GenerateBoundTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, highColour ? GL_RGBA8 : GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels);
     SetLinearFiltering(false);

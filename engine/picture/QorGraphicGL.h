@@ -89,6 +89,7 @@ private:
     bool GrabBuffer(GLenum buffer, GrabCallback callback, bool colourKey, GLint internalFormat, bool blend);
     // Deletes the texture the picture holds, if any; the name becomes 0.
     void DeleteTexture();
+    void GenerateBoundTexture();
 
     // Fields in the order of the picture's record.
     bool tintOn = false;
