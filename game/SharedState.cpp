@@ -1,0 +1,30 @@
+#include "game/SharedState.h"
+
+#include "engine/picture/QorGraphic.h"
+#include "engine/text/QorFont.h"
+#include "game/RunState.h"
+
+QorWindow* GameWindow = nullptr;
+QorFont* TextFont = nullptr;
+QorGraphic* CursorPicture = nullptr;
+PreferencesBlock Preferences;
+uint8_t Windowed = 1;
+uint8_t UseGamepad = 0;
+
+namespace {
+
+// Back to the program-start values. The window belongs to whoever made it
+// (the program's entry, or a test); the font and the cursor are made by
+// the main loop and go with the run.
+RunStateRegistration sharedStateReset([] {
+    GameWindow = nullptr;
+    delete TextFont;
+    TextFont = nullptr;
+    delete CursorPicture;
+    CursorPicture = nullptr;
+    Preferences = PreferencesBlock{};
+    Windowed = 1;
+    UseGamepad = 0;
+});
+
+}  // namespace
