@@ -9,6 +9,7 @@
 
 #include "engine/sound/QorSound.h"
 #include "platform/dsound/dsound.h"
+#include "platform/host/host.h"
 #include "platform/host/virtual/audio_control.h"
 #include "platform/host/virtual/virtual.h"
 #include "sound/fixtures.h"
@@ -265,6 +266,49 @@ TEST_F(SampleTest, IsSoundPlayingUntilTheSampleRunsOut) {
     EXPECT_FALSE(failed.LoadSoundFile(folder.Path("nothing.wav").c_str(), 100, false, 1));
     failed.PlaySample();
     EXPECT_FALSE(failed.IsSoundPlaying());
+}
+
+// Frame-paced audio: each present mixes 1/60 s, so a sample ends after as
+// many presents as it lasts, with the remainder carried at 22050 Hz.
+TEST_F(SampleTest, FramePacedAudioEndsASampleAfterItsFrames) {
+    struct Case {
+        int outputRate, sampleRate, frames;
+        int presents;  // the first present after which the sample is over
+    } cases[] = {
+        {44100, 44100, 735 * 3, 3},
+        {44100, 44100, 735 * 3 + 1, 4},
+        {44100, 22050, 368, 2},  // 736 device frames
+        {22050, 22050, 367, 1},
+        {22050, 22050, 368, 2},  // 367 then 368 frames
+        {22050, 22050, 367 + 368 + 1, 3},
+    };
+    const uint16_t pixel = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.outputRate << " Hz output, " << c.frames << " frames at "
+                                        << c.sampleRate);
+        virt::Reset();
+        virt::SetAudioRate(c.outputRate);
+        virt::SetAudioPerFrame(true);
+        std::string path = folder.Write(
+            "paced.wav", fixtures::Wave(1, c.sampleRate, 16, fixtures::Pcm16(fixtures::Tone(c.frames, 1, 50, 8000))));
+        QorSound sound;
+        ASSERT_TRUE(sound.LoadSoundFile(path.c_str(), 100, false, 1));
+        sound.PlaySample();
+        for (int i = 1; i < c.presents; ++i) {
+            host::PresentFrame(nullptr, &pixel, 1, 1, 2, 16);
+            EXPECT_TRUE(sound.IsSoundPlaying()) << "after present " << i;
+        }
+        host::PresentFrame(nullptr, &pixel, 1, 1, 2, 16);
+        EXPECT_FALSE(sound.IsSoundPlaying());
+    }
+    // Reset turns the mode off: presents mix nothing.
+    virt::Reset();
+    EXPECT_FALSE(virt::AudioPerFrame());
+    QorSound sound;
+    ASSERT_TRUE(sound.LoadSoundFile(ToneWave("off.wav", 10).c_str(), 100, false, 1));
+    sound.PlaySample();
+    for (int i = 0; i < 5; ++i) host::PresentFrame(nullptr, &pixel, 1, 1, 2, 16);
+    EXPECT_TRUE(sound.IsSoundPlaying());
 }
 
 TEST_F(SampleTest, ToneAtVolumeFiftyPlaysAtTheTablesLevel) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "platform/host/audio_host.h"
 #include "platform/host/host.h"
@@ -21,6 +22,8 @@ struct Sink {
     int openPeriod = 0;
     host::AudioPull pull = nullptr;
     void* user = nullptr;
+    bool perFrame = false;
+    uint64_t pacedPresents = 0;  // presents since the frame-paced mode began
 };
 Sink& S() {
     static Sink* s = new Sink;
@@ -32,11 +35,33 @@ void ResetAudio() {
     S().available = true;
     S().rate = 44100;
     S().period = 512;
+    S().perFrame = false;
+    S().pacedPresents = 0;
 }
 
-struct RegisterReset {
-    RegisterReset() { virt::AddResetHook(&ResetAudio); }
-} registerReset;
+// One present's share of audio: the k-th present mixes up to
+// floor(k * rate / 60), so no remainder is lost at rates 60 does not divide.
+void MixPresentedFrame() {
+    int frames = 0;
+    {
+        Sink& s = S();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (!s.perFrame || !s.open) return;
+        const uint64_t rate = static_cast<uint64_t>(s.openRate);
+        const uint64_t before = s.pacedPresents * rate / host::kRefreshRate;
+        ++s.pacedPresents;
+        frames = static_cast<int>(s.pacedPresents * rate / host::kRefreshRate - before);
+    }
+    std::vector<int16_t> scratch(2 * static_cast<size_t>(frames));
+    virt::RenderAudioInto(scratch.data(), frames);
+}
+
+struct RegisterHooks {
+    RegisterHooks() {
+        virt::AddResetHook(&ResetAudio);
+        virt::AddPresentHook(&MixPresentedFrame);
+    }
+} registerHooks;
 
 }  // namespace
 
@@ -85,6 +110,17 @@ void SetAudioRate(int rate) {
 void SetAudioPeriod(int frames) {
     std::lock_guard<std::mutex> guard(S().lock);
     S().period = std::clamp(frames, 1, 1024);
+}
+
+void SetAudioPerFrame(bool on) {
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().perFrame = on;
+    S().pacedPresents = 0;
+}
+
+bool AudioPerFrame() {
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().perFrame;
 }
 
 bool AudioOpen() {

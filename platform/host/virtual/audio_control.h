@@ -28,6 +28,18 @@ std::vector<int16_t> RenderAudio(int frames);
 // The same into a caller's array of 2 x frames samples.
 void RenderAudioInto(int16_t* out, int frames);
 
+// Frame-paced audio: with true, every presented frame (a DirectDraw flip or
+// blit to the primary, an OpenGL swap) mixes exactly one frame's worth of
+// audio, 1/60 s at the open output's rate, right after the frame is
+// recorded. At rates that 60 does not divide, the frames carry the
+// remainder (22050 Hz mixes 367, 368, 367, ...), so k presents always mix
+// floor(k * rate / 60) frames in all. A sample of n frames at the output
+// rate thus ends after ceil(n * 60 / rate) presents, the same on every
+// run; game tests switch it on once after virt::Reset, which turns it off.
+// The count restarts whenever the mode is switched on.
+void SetAudioPerFrame(bool on);
+bool AudioPerFrame();
+
 // The mixer's views (see platform/dsound/mixer.h).
 using dsound::BufferView;
 using dsound::Buffers;

@@ -51,6 +51,7 @@ struct VirtualHost {
     std::mutex failLock;  // failures, message boxes and shell calls
     std::map<std::string, int> failures;
     std::vector<void (*)()> resetHooks;
+    std::vector<void (*)()> presentHooks;
 };
 
 VirtualHost& V() {
@@ -194,6 +195,7 @@ void PresentFrame(NativeWindow* window, const void* pixels, int width, int heigh
     ++v.frames;
     v.pumpsSincePresent = 0;
     v.emptyWaits = 0;
+    for (auto hook : v.presentHooks) hook();
     if (v.frameLimit && v.frames >= v.frameLimit) platform::HostCloseRequested(nullptr);
 }
 
@@ -265,6 +267,11 @@ void Reset() {
 
 void AddResetHook(void (*hook)()) {
     auto& hooks = V().resetHooks;
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void AddPresentHook(void (*hook)()) {
+    auto& hooks = V().presentHooks;
     if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 

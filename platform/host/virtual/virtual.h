@@ -19,6 +19,9 @@ void Reset();
 // Each area of the layer that keeps virtual state registers its own reset,
 // which Reset runs.
 void AddResetHook(void (*hook)());
+// Likewise an area that acts on every presented frame (the frame-paced
+// audio) registers a hook that runs after each present.
+void AddPresentHook(void (*hook)());
 
 // ---------------------------------------------------------------- clock
 // Virtual nanoseconds. Every clock read moves time on by one microsecond, so
