@@ -1,0 +1,29 @@
+// The bosses: the spinning-gun alien 8 (also boss 22's escort), the
+// sweeping boss 9, the laser alien 16, the great boss 22 and the falling
+// boss 25, run by UpdateBoss while they are in the Boss state.
+//
+// Their effects drawn from the weapons picture are member functions of
+// EffectsManager (EffectsManager.h), defined in Bosses.cpp: AlienVolley,
+// VerticalLaser and DrawBossBeam; DrawLaserFlash is defined with the state
+// machine (AlienStates.cpp).
+#pragma once
+
+struct Alien;
+
+// Shared by every boss that uses them; 0 at program start.
+extern int BossShotTimer;      // frames toward the next shot of bosses 8, 9 and 22
+extern int BossBurstCount;     // shots of boss 22's current burst
+extern float BossBounceCount;  // wall bounces of boss 22 as a gunner
+extern float BossGunCounter;   // calls of BossGun since its last shot
+
+// One frame of a boss in the Boss state; other types do nothing here.
+void UpdateBoss(Alien* alien);
+// Boss 25's phases by its life.
+void BossAttack(Alien* alien);
+// Boss 22's turning gun, firing once in interval + 1 calls.
+void BossGun(Alien* alien, int interval);
+// Calls in boss 22's escort (a type 8) in the first free record.
+void SpawnBossHelper();
+// A random target for a boss: x from rand() % (800 - width), y from
+// rand() % yRange (the x value is drawn first).
+void RandomBossTarget(const Alien* alien, int yRange, float* targetX, float* targetY);

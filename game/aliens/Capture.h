@@ -1,0 +1,28 @@
+// The capturer (alien type 2) and the twin ship: during a dive the
+// capturer stops at y 370, turns about and beams; a ship under the beam is
+// pulled up, turned over and taken; shooting the holder frees the caught
+// ship, which flies back and docks 41 pixels right of the player's ship as
+// a twin that fires with it.
+//
+// The ship's side of it are member functions of Ship (Ship.h), defined in
+// Capture.cpp: PullShip, HoldCapturedShip, DrawHeldShipShadow and
+// ReturnTwinShip (called by DrawShip every frame). The beam itself is
+// EffectsManager::TractorBeam (EffectsManager.h), also defined there.
+#pragma once
+
+struct Alien;
+
+// Beam state; one beam at a time is drawn with it.
+extern float TractorBeamLength;      // segments, 3 to 20; 3.0 at program start
+extern float TractorBeamPhase;       // flicker phase, radians
+extern float TractorBeamRetracting;  // 1.0 while a retracting beam is longer than 3
+
+// The capture step of a type 2 alien, run by UpdateAlien after its fire and
+// before its drawing. It may move the alien and change its heading and the
+// frame's drawing angle.
+void CaptureStep(Alien* alien, float* drawAngle);
+
+// Ends a capture that ends without the ship: the ship's spin angle and the
+// capture-in-progress flag go back to 0 (so it can be steered again and the
+// aliens dive and fire again), unless another capturer is still beaming.
+void ReleaseEmptyHandedCapture(const Alien* capturer);
