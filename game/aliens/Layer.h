@@ -33,6 +33,3 @@ void BeginLayerFrame();
 void DrawAlien(const Alien* alien, float angle, float alpha);
 // The angle that points the alien at the ship (about 180 straight above it).
 float FacingShipAngle(const Alien* alien);
-// Width and height of an alien picture; 0 for an index without a picture.
-float AlienPictureWidth(int frame);
-float AlienPictureHeight(int frame);
