@@ -2,6 +2,7 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "engine/text/QorFont.h"
+#include "game/GameLoop.h"
 #include "game/RunState.h"
 
 QorWindow* GameWindow = nullptr;
@@ -10,6 +11,9 @@ QorGraphic* CursorPicture = nullptr;
 PreferencesBlock Preferences;
 uint8_t Windowed = 1;
 uint8_t UseGamepad = 0;
+// Declared with the game loop that counts it down; defined here so that the
+// boss attacks and the level start can set it without the whole game loop.
+float ScreenShakeTimer = 0.0f;
 
 namespace {
 
@@ -25,6 +29,7 @@ RunStateRegistration sharedStateReset([] {
     Preferences = PreferencesBlock{};
     Windowed = 1;
     UseGamepad = 0;
+    ScreenShakeTimer = 0.0f;
 });
 
 }  // namespace
