@@ -472,3 +472,5 @@ bool ResolveHostPath(const char* windowsPath, char* out, size_t outSize);
 // the C library's: next = next * 1103515245 + 12345, result
 // (next / 65536) % 32768, as every rand() % n of engine and game expects.
 #include <cstdlib>
+
+#include "platform/core/dialog.h"
