@@ -88,14 +88,14 @@ public:
     // Debris particles, creatures and praise texts alive in the last frame;
     // a background change waits while it is above 0.
     int32_t activityCount = 0;
-    EnemyShot enemyShots[kEnemyShotCount];
-    PraiseText praiseTexts[kPraiseTextCount];
-    BonusPickup bonuses[kBonusCount];
-    QorGraphic* bonusPictures[kBonusPictureCount];  // by BonusKind, owned
-    Spark sparks[kSparkCount];
-    Debris debris[kDebrisCount];
-    LargeShot largeShots[kLargeShotCount];
-    SegmentedCreature creatures[kCreatureCount];
+    EnemyShot enemyShots[kEnemyShotCount] = {};
+    PraiseText praiseTexts[kPraiseTextCount] = {};
+    BonusPickup bonuses[kBonusCount] = {};
+    QorGraphic* bonusPictures[kBonusPictureCount] = {};  // by BonusKind, owned
+    Spark sparks[kSparkCount] = {};
+    Debris debris[kDebrisCount] = {};
+    LargeShot largeShots[kLargeShotCount] = {};
+    SegmentedCreature creatures[kCreatureCount] = {};
 };
 
 // The one manager during a game; null outside a game.
