@@ -17,9 +17,10 @@
 //     };
 //     extern const unsigned ProgramResourceCount = 2;
 //
-// and is linked as object code (a CMake OBJECT library), not through an
-// archive: the layer holds weak empty defaults of the two names, which the
-// linker would keep rather than pull the table out of an archive.
+// and is linked as object code (a CMake OBJECT library, or its source in the
+// program's own target), not through an archive: the two names are weak
+// references here, and the linker never takes an archive member to satisfy
+// a weak reference.
 #pragma once
 
 #include <cstddef>
@@ -45,9 +46,10 @@ struct ProgramResource {
     unsigned size;
 };
 
-// The table linked into the program (weak empty defaults in the layer).
-extern const ProgramResource ProgramResourceTable[];
-extern const unsigned ProgramResourceCount;
+// The table linked into the program; both addresses are null in a program
+// linked without it.
+extern const ProgramResource ProgramResourceTable[] __attribute__((weak));
+extern const unsigned ProgramResourceCount __attribute__((weak));
 
 // The resource of that type and id in the table in force, or null.
 const ProgramResource* FindProgramResource(int type, int id);
