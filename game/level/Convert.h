@@ -1,8 +1,12 @@
-// The one float-to-integer step of the level data: truncation toward zero,
-// as C's cast, for every value an int can hold; beyond that range the
-// result saturates, and NaN gives 0 (a bare cast would be undefined).
+// The number conversions of the level data. TruncToInt is the one
+// float-to-integer step: truncation toward zero, as C's cast, for every
+// value an int can hold; beyond that range the result saturates, and NaN
+// gives 0 (a bare cast would be undefined). NarrowToFloat turns a double
+// into a float; beyond the float range it gives an infinity, as the
+// hardware's conversion does.
 #pragma once
 
 #include <cstdint>
 
 int32_t TruncToInt(double value);
+float NarrowToFloat(double value);
