@@ -17,11 +17,10 @@ float ScreenShakeTimer = 0.0f;
 
 namespace {
 
-// Back to the program-start values. The window belongs to whoever made it
-// (the program's entry, or a test); the font and the cursor are made by
-// the main loop and go with the run.
+// Back to the program-start values. The window is left alone: it belongs to
+// whoever made it (the program's entry, or a test), which deletes it. The
+// font and the cursor are made by the main loop and go with the run.
 RunStateRegistration sharedStateReset([] {
-    GameWindow = nullptr;
     delete TextFont;
     TextFont = nullptr;
     delete CursorPicture;
