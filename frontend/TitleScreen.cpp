@@ -1,0 +1,196 @@
+#include "frontend/TitleScreen.h"
+
+#include "engine/input/Input.h"
+#include "engine/picture/QorGraphic.h"
+#include "engine/system/Paths.h"
+#include "engine/window/QorWindow.h"
+#include "frontend/OptionsScreen.h"
+#include "frontend/ScreenKit.h"
+#include "game/GameLoop.h"
+#include "game/RunState.h"
+#include "game/SharedState.h"
+#include "game/sound/SoundBank.h"
+
+int MenuChoice = PlayGame;
+uint8_t FullScreenToggle = 0;
+
+namespace {
+
+RunStateRegistration titleReset([] {
+    MenuChoice = PlayGame;
+    FullScreenToggle = 0;
+});
+
+struct MenuEntry {
+    float sourceTop, sourceBottom;
+    int16_t y;
+    float dimAlpha;
+};
+// Play, Options, Quit: their strips of the menu-items picture, their line on
+// the screen and their alpha while not chosen.
+constexpr MenuEntry kMenuEntries[3] = {{0, 37, 450, 0.1f}, {38, 65, 488, 0.25f}, {66, 96, 516, 0.25f}};
+
+// One step of a fade: clears with the clear colour in force, then sets the
+// grey of the next frame.
+void FadeFrame(float grey) {
+    GameWindow->SetView(0.0f, 0.0f, 0.0f, 1.0f, true);
+    GameWindow->SetClearColor(grey, grey, grey, 1.0f);
+    GameWindow->Flip(true, true);
+}
+
+int PictureWidth(QorGraphic* picture) { return picture ? static_cast<int>(picture->GetPictureWidth()) : 0; }
+int PictureHeight(QorGraphic* picture) { return picture ? static_cast<int>(picture->GetPictureHeight()) : 0; }
+
+// An input read edge-triggered: true on the first frame it is held.
+bool Pressed(bool down, uint8_t* held) {
+    if (!down) {
+        *held = 0;
+        return false;
+    }
+    if (*held) return false;
+    *held = 1;
+    return true;
+}
+
+}  // namespace
+
+bool IsConfirmDown() {
+    return IsKeyDown(QorKeyCode::Space) || IsKeyDown(QorKeyCode::Return) || IsMouseButtonDown() ||
+           IsKeyDown(QorKeyCode::Z) || IsKeyDown(QorKeyCode::LeftControl) || IsGamepadFireDown();
+}
+
+void RunTitleScreen() {
+    // Every loop a game may have left audible, the twin's return and the
+    // razor laser among them.
+    for (SoundSlot loop : {ElectricLoop, OctopusLoop, BeamingLoop, PumpLoop, TchooLoop, RazorLaserLoop})
+        SetSlotVolume(loop, 0);
+    PlayMusic(MakeFullPath("data\\audio\\intro.ogg"));
+    QorGraphic* items = LoadScreenPicture("data\\gfx\\plopq.bmp", true);
+    QorGraphic* logo = LoadScreenPicture("data\\gfx\\logo1.bmp", true);
+    QorGraphic* makerLogo = LoadScreenPicture("data\\gfx\\brondel.bmp", true);
+    QorGraphic* engineLogo = LoadScreenPicture("data\\gfx\\qor.bmp");
+    PlaySlot(RazorSound);
+
+    float grey = 0.0f;
+    for (;;) {
+        FadeFrame(grey);
+        grey = grey + 0.04f;
+        if (grey >= 1.0f || QuitRequested()) break;
+    }
+    GameWindow->SetClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+
+    float logoAlpha = 0.0f;
+    float fadingOut = 0.0f;
+    int lastMouseX = -1, lastMouseY = -1;
+    uint8_t downHeld = 0, upHeld = 0;
+    for (;;) {
+        if (IsKeyDown(QorKeyCode::F)) {
+            FullScreenToggle = FullScreenToggle == 0 ? 1 : 0;
+            GameWindow->SetFullScreen(FullScreenToggle != 0);
+            WaitKeyRelease(QorKeyCode::F);
+        }
+        GameWindow->SetClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        GameWindow->SetView(0.0f, 0.0f, 0.0f, 1.0f, true);
+
+        if (fadingOut == 0.0f) {
+            if (logoAlpha < 1.0f) logoAlpha = logoAlpha + 0.1f;
+            else logoAlpha = 1.0f;
+        } else {
+            if (logoAlpha >= 0.0f) logoAlpha = logoAlpha - 0.1f;
+            if (logoAlpha < 0.0f) {
+                logoAlpha = 0.0f;
+                break;
+            }
+        }
+
+        if (Pressed(IsKeyDown(QorKeyCode::Down) || (UseGamepad == 1 && IsJoystickDown(0)), &downHeld)) {
+            MenuChoice = MenuChoice + 1;
+            if (MenuChoice > QuitGame) MenuChoice = PlayGame;
+            PlaySlot(GotBonusSound);
+        }
+        if (Pressed(IsKeyDown(QorKeyCode::Up) || (UseGamepad == 1 && IsJoystickUp(0)), &upHeld)) {
+            MenuChoice = MenuChoice - 1;
+            if (MenuChoice < PlayGame) MenuChoice = QuitGame;
+            PlaySlot(GotBonusSound);
+        }
+
+        GameWindow->ResetView();
+        if (logo) {
+            // The picture's outer pixel frame is never shown.
+            const int w1 = static_cast<int>(logo->GetPictureWidth() - 1);
+            const int h1 = static_cast<int>(logo->GetPictureHeight() - 1);
+            logo->BlitAlphaRotoZoom(1, 1, static_cast<float>(w1), static_cast<float>(h1),
+                                    static_cast<int16_t>((800 - w1) / 2 + 20), static_cast<int16_t>((600 - h1) / 2 - 50),
+                                    0.0f, 2 - logoAlpha, logoAlpha, false, false);
+        }
+        if (fadingOut == 0.0f && logoAlpha >= 1.0f) {
+            if (items) {
+                for (int i = 0; i < 3; ++i) {
+                    const MenuEntry& entry = kMenuEntries[i];
+                    const float alpha = MenuChoice == i + 1 ? 1.0f : entry.dimAlpha;
+                    items->BlitAlphaRotoZoom(0, entry.sourceTop, 112, entry.sourceBottom, 344, entry.y, 0.0f, 1.0f,
+                                             alpha, false, false);
+                }
+            }
+            const int mw = PictureWidth(makerLogo), mh = PictureHeight(makerLogo);
+            if (makerLogo)
+                makerLogo->Blit(0, 0, static_cast<float>(mw), static_cast<float>(mh), static_cast<int16_t>(800 - mw),
+                                static_cast<int16_t>(600 - mh), false, false);
+            const int ew = PictureWidth(engineLogo), eh = PictureHeight(engineLogo);
+            if (engineLogo)
+                engineLogo->BlitAlphaRotoZoom(0, 0, static_cast<float>(ew), static_cast<float>(eh), 0,
+                                              static_cast<int16_t>(600 - eh), 0.0f, 1.0f, 0.2f, false, false);
+        }
+
+        // The click area is wider than the hover areas.
+        const int clickX = GetMouseX(), clickY = GetMouseY() - 20;
+        const bool confirm = IsKeyDown(QorKeyCode::Space) || IsKeyDown(QorKeyCode::Return) ||
+                             IsKeyDown(QorKeyCode::Z) || IsKeyDown(QorKeyCode::LeftControl) || IsGamepadFireDown() ||
+                             (IsMouseButtonDown() && clickX >= 333 && clickX <= 459 && clickY >= 436 && clickY <= 529);
+        if (confirm) {
+            if (MenuChoice == PlayGame || MenuChoice == QuitGame) {
+                fadingOut = 1.0f;
+                if (logoAlpha >= 1.0f) {
+                    SetSlotVolume(GotBonusSound, 80);
+                    PlaySlot(GotBonusSound);
+                    PlaySlot(RazorSound);
+                }
+            } else if (MenuChoice == ShowOptions) {
+                RunOptionsScreen();
+                logoAlpha = 0.0f;
+            }
+        }
+
+        DrawMouseCursor();
+
+        // Hover acts only on frames in which the mouse moved.
+        const int mouseX = GetMouseX(), mouseY = GetMouseY() - 20;
+        if (mouseX != lastMouseX || mouseY != lastMouseY) {
+            if (mouseX >= 346 && mouseX <= 459) {
+                if (mouseY >= 438 && mouseY <= 463) MenuChoice = PlayGame;
+                else if (mouseY >= 464 && mouseY <= 492) MenuChoice = ShowOptions;
+                else if (mouseY >= 493 && mouseY <= 524) MenuChoice = QuitGame;
+            }
+            lastMouseX = mouseX;
+            lastMouseY = mouseY;
+        }
+
+        // The menu keeps running while the window is in the background.
+        GameWindow->Flip(false, true);
+        if (QuitRequested()) break;
+    }
+
+    GameWindow->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    delete logo;
+    delete items;
+    delete makerLogo;
+    delete engineLogo;
+    grey = 1.0f;
+    for (;;) {
+        FadeFrame(grey);
+        grey = grey - 0.04f;
+        if (grey <= 0.0f || QuitRequested()) break;
+    }
+    SetSlotVolume(GotBonusSound, 80);
+    SetSlotVolume(MusicStream, 100);
+}
