@@ -37,6 +37,15 @@ void BackToGlide(Alien* alien);
 // first (x, then y); the dive delay is drawn after them.
 void BackToGlideWithTarget(Alien* alien, float targetX, float targetY);
 
+// One frame of the flash of a charging laser: a flickering glow from the
+// weapons picture at (x + 2, y), its size capped at 1.5.
+void DrawLaserFlash(float x, float y, float size);
+
+// Turns the heading toward 180 (down) by one degree, never past 180.
+void TurnTowardDown(Alien* alien);
+// value moved toward goal by step, never past it.
+float StepToward(float value, float goal, float step);
+
 // Whether a capture is in progress: a capturer's beam pulls the ship, or the
 // freed ship flies back.
 bool CaptureInProgress();

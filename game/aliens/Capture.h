@@ -22,6 +22,10 @@ extern float TractorBeamRetracting;  // 1.0 while a retracting beam is longer th
 // frame's drawing angle.
 void CaptureStep(Alien* alien, float* drawAngle);
 
+// The twin is lost (hit by a shot, a laser, a beam or an alien): the ship
+// flies alone again, and the burst goes off at the twin.
+void LoseTwinShip();
+
 // Ends a capture that ends without the ship: the ship's spin angle and the
 // capture-in-progress flag go back to 0 (so it can be steered again and the
 // aliens dive and fire again), unless another capturer is still beaming.

@@ -5,6 +5,8 @@
 // a wave cleared on its path.
 #pragma once
 
+#include <cstdint>
+
 struct Alien;
 
 // Frames counted toward the next egg of the type 7 and 20 aliens on their
@@ -27,9 +29,18 @@ void AlienTrail(Alien* alien, float angle);
 
 // Starts a frame of the layers: the egg counter may advance once in it.
 void BeginLayerFrame();
+// The animation step: the frame advances when its counter exceeds the
+// delay, and wraps to the first frame after the last.
+void AdvanceAnimation(Alien* alien);
+// A sprite position truncated toward zero to the 16 bits of the picture
+// operations.
+int16_t ScreenPixel(double value);
 
 // Draws the alien's current picture at its position, rotated by angle;
 // nothing when the frame has no picture.
 void DrawAlien(const Alien* alien, float angle, float alpha);
 // The angle that points the alien at the ship (about 180 straight above it).
 float FacingShipAngle(const Alien* alien);
+// The direction of the step (-dx, -dy) in degrees, in the convention of the
+// path angles: 0 up, 90 left, about 180 down (dx, dy are "from minus to").
+float DirectionAngle(float dx, float dy);

@@ -1,0 +1,745 @@
+#include "game/aliens/Bosses.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/picture/QorGraphic.h"
+#include "game/GameLoop.h"
+#include "game/RunState.h"
+#include "game/SharedState.h"
+#include "game/aliens/AlienSound.h"
+#include "game/aliens/AlienStates.h"
+#include "game/aliens/Capture.h"
+#include "game/aliens/Layer.h"
+#include "game/aliens/Scene.h"
+#include "game/effects/EffectsManager.h"
+#include "game/level/Alien.h"
+#include "game/level/Convert.h"
+#include "game/ship/Collisions.h"
+#include "game/ship/Ship.h"
+
+int BossShotTimer = 0;
+int BossBurstCount = 0;
+float BossBounceCount = 0;
+float BossGunCounter = 0;
+
+namespace {
+
+RunStateRegistration bossesReset([] {
+    BossShotTimer = 0;
+    BossBurstCount = 0;
+    BossBounceCount = 0;
+    BossGunCounter = 0;
+});
+
+// A spinning gun of radius r about (cx, cy): a heading of 180 points down.
+struct GunPoint {
+    float x, y;
+    double sinA, cosA;
+};
+GunPoint Gun(const Alien* alien, float cx, float cy, float radius) {
+    double a = alien->heading / 57.2957763671875 + 3.141592;
+    GunPoint gun;
+    gun.sinA = std::sin(a);
+    gun.cosA = std::cos(a);
+    gun.x = static_cast<float>(cx + radius * gun.sinA);
+    gun.y = static_cast<float>(cy + radius * gun.cosA);
+    return gun;
+}
+
+// The shot along a gun of the radius: (r sin a / 19, r cos a / 19).
+void GunShot(const GunPoint& gun, float radius, int kind) {
+    Effects->SpawnEnemyShot(gun.x, gun.y, static_cast<float>(radius * gun.sinA / 19),
+                            static_cast<float>(radius * gun.cosA / 19), kind);
+}
+
+void GlideToRandomTarget(Alien* alien, int yRange) {
+    float targetX, targetY;
+    RandomBossTarget(alien, yRange, &targetX, &targetY);
+    BackToGlideWithTarget(alien, targetX, targetY);
+}
+
+// Boss 9's new target: x from rand() % 660, then y from rand() % 150.
+void Boss9Target(float* targetX, float* targetY) {
+    int x = rand();
+    *targetX = static_cast<float>(x % 660);
+    int y = rand();
+    *targetY = static_cast<float>(y % 150);
+}
+
+void SpinningGunBoss(Alien* alien) {
+    float limit = alien->life <= 300 ? 900.0f : 540.0f;
+    if (alien->heading > limit) {
+        alien->heading = 180;
+        GlideToRandomTarget(alien, 250);
+        return;
+    }
+    alien->heading += 4;
+    BossShotTimer += 1;
+    int every = Preferences.Difficulty == Easy ? 4 : 3;
+    if (BossShotTimer < every) return;
+    BossShotTimer = 0;
+    GunPoint gun = Gun(alien, alien->x + 60, alien->y + 60, 55);
+    PlayAlienSound(LaserGunTinySound);
+    if (400 < alien->life && alien->life < 600) {
+        // Shells thrown upward that fall back.
+        int up = rand();
+        Effects->SpawnEnemyShot(gun.x, gun.y, static_cast<float>(55 * gun.sinA / 30),
+                                static_cast<float>(-(up % 5 + 2)), 10);
+    } else {
+        GunShot(gun, 55, 5);
+    }
+}
+
+void SweepShot(Alien* alien) {
+    Effects->SpawnEnemyShot(alien->x, alien->y, 0, 0, 13);
+}
+
+void SweepingBoss(Alien* alien) {
+    // Sweep.
+    if (alien->life >= 800 && alien->moveMode != 0) {
+        alien->charge = 0;
+        if (alien->x > 50 && alien->moveMode == -1) {
+            SweepShot(alien);
+            alien->x -= 7;
+            alien->bossCounter += 1;
+            if (alien->bossCounter > 3) {
+                alien->bossCounter = 0;
+                PlayAlienSound(LaserGunTinySound);
+                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
+            }
+            if (alien->x < 100) {
+                alien->moveMode = 0;
+                alien->timer = 0;
+            }
+            return;
+        }
+        if (alien->x < 622 && alien->moveMode == 1) {
+            SweepShot(alien);
+            alien->x += 7;
+            alien->bossCounter += 1;
+            if (alien->bossCounter > 3) {
+                alien->bossCounter = 0;
+                PlayAlienSound(LaserGunTinySound);
+                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
+            }
+            if (alien->x > 622) {
+                alien->moveMode = 0;
+                alien->timer = 0;
+            }
+            return;
+        }
+    }
+    // Spin.
+    if (alien->life <= 400 && alien->charge == 0) {
+        if (alien->heading == 180) alien->heading = 540;
+        if (alien->heading > 180) {
+            alien->heading -= 2;
+            if (alien->heading <= 180) {
+                alien->charge = 0;
+                alien->heading = 180;
+                alien->pulse = 1.0f;
+                Boss9Target(&alien->targetX, &alien->targetY);
+                alien->timer = 0;
+                int pick = rand();
+                if (pick % 2 == 1)
+                    alien->state = MoveToTarget;
+                else
+                    alien->charge = 0.015f;  // the volley starts charging
+                alien->anchorX = alien->x;
+                alien->anchorY = alien->y;
+                alien->moveMode = 1;
+                return;
+            }
+        }
+        BossShotTimer += 1;
+        if (BossShotTimer > 7) {
+            BossShotTimer = 0;
+            GunPoint gun = Gun(alien, alien->x + 60, alien->y + 60, 55);
+            PlayAlienSound(LaserGunTinySound);
+            GunShot(gun, 55, 5);
+        }
+        return;
+    }
+    // Charge.
+    if (alien->life < 600) {
+        if (alien->heading == 180) {
+            alien->pulse -= 0.01f;
+            if (alien->pulse < 1.0f) alien->pulse = 1.0f;
+            alien->charge += 0.015f;
+            alien->heading = 180;
+            return;
+        }
+        if (alien->heading > 360) {
+            alien->heading -= 4;
+            if (alien->heading <= 360) {
+                alien->charge = 0;
+                alien->heading = 0;
+                alien->moveMode = 0;
+                float targetX, targetY;
+                Boss9Target(&targetX, &targetY);
+                BackToGlideWithTarget(alien, targetX, targetY);
+                return;
+            }
+        }
+    }
+    if (alien->life > 600) alien->charge = 0;
+    if (alien->charge > 0) return;
+    // Egg swell.
+    if (alien->life > 600) {
+        if (alien->timer == 0) {
+            alien->pulse += 0.01f;
+            if (alien->pulse > 1.5f) alien->pulse = 1.5f;
+        } else {
+            alien->pulse -= 0.01f;
+            if (alien->pulse < 1.0f) {
+                alien->pulse = 1.0f;
+                alien->heading = 540;
+                int x = rand();
+                float targetX = static_cast<float>(x % 660);
+                alien->moveMode = targetX > 336 ? -1 : 1;
+                int y = rand();
+                BackToGlideWithTarget(alien, targetX, static_cast<float>(y % 150));
+                return;
+            }
+        }
+    }
+    if (alien->timer == 0 && alien->pulse == 1.5f) {
+        PlayAlienSound(OeufSound);
+        for (int i = 0; i < 4; i++) {
+            int rx = rand();
+            int ry = rand();
+            Effects->SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
+        }
+        alien->timer = 1.0f;
+    }
+}
+
+void LaserBoss(Alien* alien) {
+    if (alien->heading == 180) {
+        alien->charge += 0.005f;
+        RazorLaserVolume = 50;
+        if (alien->charge > 3.0f) {
+            alien->charge = 0;
+            BackToGlide(alien);
+            return;
+        }
+        if (alien->charge > 1.0f) {
+            int spread = rand();
+            Effects->VerticalLaser(alien->x + 13, alien->y + 40 + spread % 20);
+            // It rises while its laser charges up to 2, then sinks.
+            if (alien->charge < 2.0f)
+                alien->y -= 2.0f - alien->charge;
+            else
+                alien->y += alien->charge / 4;
+        }
+        return;
+    }
+    // Never past 180, so a heading with a fraction still comes to rest.
+    TurnTowardDown(alien);
+    if (alien->heading == 180) alien->charge = 0;
+}
+
+void GreatBossBurst(Alien* alien) {
+    BossShotTimer += 1;
+    if (BossShotTimer <= 6) return;
+    BossShotTimer = 0;
+    BossBurstCount += 1;
+    if (BossBurstCount < 4) {
+        PlayAlienSound(LaserGunTinySound);
+        Effects->SpawnEnemyShot(alien->x + 93, alien->y + 183, 0, 4, 14);
+    } else {
+        BossBurstCount = 0;
+        BossShotTimer = -10;  // the pause between bursts
+    }
+}
+
+void FountainShot(Alien* alien) {
+    PlayAlienSound(LaserGunTinySound);
+    int dx = rand();
+    int dy = rand();
+    Effects->SpawnEnemyShot(alien->x + 98, alien->y + 5, static_cast<float>(dx % 60 - 30) / 10,
+                            static_cast<float>(-(dy % 5 + 2)), 10);
+}
+
+void Shake(float frames) { ScreenShakeTimer = frames; }
+
+void GreatBoss(Alien* alien) {
+    Ship* ship = PlayerShip;
+    // Arrival: it cannot be worn down before it has come in.
+    if (alien->bossCounter == 1000 && alien->y < 20) {
+        alien->life = alien->maxLife;
+        BossBounceCount = 0;
+        BossShotTimer = 0;
+        if (!AlienSoundPlaying(ElephantSound) && ship->backgroundTint == 1.0f) {
+            PlayAlienSound(ElephantSound);
+            ship->tintSpeed = -0.01f;
+        }
+        alien->y += alien->speedY;
+        if (ship->backgroundTint <= 0.5f) ship->tintSpeed = 0.02f;
+        if (alien->y >= 20) {
+            alien->y = 20;
+            alien->speedX = 4;
+            alien->speedY = 0;
+            ship->tintSpeed = 0.02f;
+        }
+        return;
+    }
+    // Patrol.
+    if (alien->bossCounter == 1000) {
+        if (alien->speedX < 0 && alien->x > 20) {
+            if (alien->life < 1700) {
+                alien->bossCounter = 900;
+                alien->speedY = 0.1f;
+            }
+            GreatBossBurst(alien);
+            alien->x += alien->speedX;
+            int pick = rand();
+            if (pick % 2 == 1 && alien->x <= 20) {
+                alien->speedX = 0;
+                alien->x = 20;
+                alien->speedY = 10;  // it drops
+            } else if (pick % 2 == 0 && alien->x <= 20) {
+                alien->speedX = 4;
+                alien->x = 20;
+            }
+        }
+        if (alien->speedX > 0 && alien->x < 580) {
+            if (alien->life < 1700 && alien->bossCounter > 500) alien->bossCounter = 900;
+            GreatBossBurst(alien);
+            alien->x += alien->speedX;
+            if (alien->x >= 580) {
+                alien->speedX = 0;
+                alien->x = 580;
+                alien->speedY = 10;
+            }
+        }
+        alien->y += alien->speedY;
+        if (alien->speedY > 0) {
+            alien->firstFrame = 33;
+            alien->lastFrame = 34;
+            alien->frameDelay = 10;
+        }
+        if (alien->y <= 20 && alien->speedY < 0) {
+            alien->firstFrame = alien->lastFrame = alien->frame = 33;
+            alien->frameCounter = 0;
+            alien->y = 20;
+            alien->speedX = alien->x < 300 ? 4.0f : -4.0f;
+            alien->speedY = 0;
+        }
+        if (alien->y >= 400) {
+            alien->speedY = -10;
+            PlayAlienSound(ElephantSound);
+            Shake(80);
+        }
+        return;
+    }
+    // Beam.
+    if (alien->bossCounter == 900 || alien->bossCounter == 300) {
+        alien->firstFrame = 33;
+        alien->lastFrame = 34;
+        alien->frameDelay = 12;
+        if (alien->speedY < 0) alien->y += alien->speedY;
+        if (alien->speedY > 0) {
+            alien->y += alien->speedY;
+            alien->speedY += 0.2f;
+            if (alien->speedY > 8) alien->speedY = 8;
+            BossShotTimer = 450;
+            if (alien->y >= 600) {
+                if (alien->life < 1400 && alien->bossCounter > 300) {
+                    alien->bossCounter = 800;
+                    alien->speedX = 4;
+                }
+                alien->heading = 300;
+                int column = rand();
+                alien->x = static_cast<float>(column % 380 + 210);
+                alien->y = -200;
+                alien->speedY = 0;
+                GlideToRandomTarget(alien, 100);
+                return;
+            }
+        }
+        BossShotTimer += 1;
+        if (BossShotTimer > 119) {
+            if (alien->speedY == 0) alien->speedY = -0.2f;
+            if (BossShotTimer > 500) {
+                alien->speedY = 0.1f;
+                BossShotTimer = 0;
+            }
+            Effects->DrawBossBeam(alien);
+        }
+        return;
+    }
+    // Gunner.
+    if (alien->bossCounter == 800) {
+        alien->heading += 4;
+        if (alien->heading > 360) alien->heading = 0;
+        BossGun(alien, 6);
+        alien->x += alien->speedX;
+        auto bounce = [alien] {
+            BossGun(alien, 6);
+            PlayAlienSound(ElephantSound);
+            Shake(80);
+            alien->speedX = -alien->speedX;
+            BossBounceCount += 1;
+        };
+        if (alien->x <= 0 || alien->x >= 600) bounce();
+        if (alien->y <= 0 || alien->y >= 400) bounce();
+        if (BossBounceCount >= 5) {
+            // Faded, untouchable, it calls in its escort.
+            alien->firstFrame = 35;
+            alien->lastFrame = 36;
+            alien->frameDelay = 10;
+            alien->charge = 0.05f;
+            alien->bossCounter = 700;
+            ship->tintSpeed = -0.01f;
+            PlayAlienSound(ElephantEvilSound);
+            Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
+            alien->speedY = 0;
+            GlideToRandomTarget(alien, 100);
+            SpawnBossHelper();
+        }
+    }
+    // Fountain.
+    if (alien->bossCounter == 600) {
+        alien->x = StepToward(StepToward(alien->x, 300, 1), 300, 1);
+        alien->y = StepToward(StepToward(alien->y, 100, 1), 100, 1);
+        for (int i = 0; i < 3; i++)
+            if (alien->heading > 0) alien->heading -= 1;
+        if (alien->y == 100 || alien->heading == 0) {
+            alien->speedY = -2;
+            alien->bossCounter = 599;
+        }
+        if (alien->heading == 0) {
+            int roll = rand();
+            if (roll % 10 == 1) FountainShot(alien);
+        }
+        return;
+    }
+    // Rise.
+    if (alien->bossCounter == 599) {
+        alien->y += alien->speedY;
+        if (alien->y >= 200) alien->bossCounter = 590;
+        alien->speedY += 0.21f;
+        if (alien->speedY > 5) alien->speedY = 5;
+        int roll = rand();
+        if (roll % 6 == 1) FountainShot(alien);
+        return;
+    }
+    // Second gunner.
+    if (alien->bossCounter == 590) {
+        if (alien->life < 500) {
+            alien->bossCounter = 500;
+            alien->firstFrame = alien->lastFrame = 36;
+            alien->frameDelay = 10;
+        }
+        alien->heading += 4;
+        if (alien->heading > 360) alien->heading = 0;
+        BossGun(alien, 15);
+        alien->x += alien->speedX;
+        alien->y += alien->speedY;
+        if (alien->x <= 0 || alien->x >= 600) {
+            if (alien->y < 200) BossGun(alien, 1000);
+            PlayAlienSound(ElephantSound);
+            Shake(80);
+            alien->speedX = -alien->speedX;
+        }
+        if (alien->y <= 0 || alien->y >= 400) {
+            if (alien->y < 200) BossGun(alien, 1000);
+            PlayAlienSound(ElephantSound);
+            Shake(80);
+            alien->speedY = -alien->speedY;
+        }
+    }
+    // Retreat: the alert ends, and the beam block repeats until it dies.
+    if (alien->bossCounter == 500) {
+        ship->tintSpeed = 0.01f;
+        PlayAlienSound(TeleportBackSound);
+        Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
+        alien->speedY = 0;
+        GlideToRandomTarget(alien, 100);
+        alien->bossCounter = 300;
+    }
+}
+
+void Boss25Eggs(Alien* alien) {
+    PlayAlienSound(ElephantSound);
+    Shake(40);
+    PlayAlienSound(OeufSound);
+    for (int i = 0; i < 11; i++) {
+        int rx = rand();
+        int ry = rand();
+        Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40, 0, 0, 8);
+    }
+}
+
+void Boss25Spinner(float x, float y) {
+    PlayAlienSound(LaserGunTinySound);
+    int dx = rand();
+    int dy = rand();
+    Effects->SpawnEnemyShot(x, y, static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
+}
+
+}  // namespace
+
+void RandomBossTarget(const Alien* alien, int yRange, float* targetX, float* targetY) {
+    // A width that leaves no room still draws, into the one column.
+    int room = TruncToInt(800 - alien->width);
+    if (room == 0) room = 1;
+    int x = rand();
+    *targetX = static_cast<float>(x % room);
+    int y = rand();
+    *targetY = static_cast<float>(y % yRange);
+}
+
+void UpdateBoss(Alien* alien) {
+    switch (alien->type) {
+    case 8: SpinningGunBoss(alien); break;
+    case 9: SweepingBoss(alien); break;
+    case 16: LaserBoss(alien); break;
+    case 22: GreatBoss(alien); break;
+    case 25: BossAttack(alien); break;
+    default: break;
+    }
+}
+
+void BossAttack(Alien* alien) {
+    // Falling.
+    if (alien->life >= 2500) {
+        alien->speedY += 0.05f;
+        if (alien->speedY > 7) alien->speedY = 7;
+        if (alien->y > 600) {
+            alien->y = -300;
+            alien->heading = 300;
+            int column = rand();
+            alien->x = static_cast<float>(column % 380 + 210);
+            alien->anchorX = alien->x;
+            alien->anchorY = -300;
+            alien->speedY = 0;
+            int drift = rand();
+            alien->speedX = static_cast<float>(drift % 10 - 5);
+            alien->bossCounter = 0;
+            alien->timer = 0;
+            alien->state = MoveToTarget;
+        }
+        alien->y += alien->speedY;
+        alien->x += alien->speedX;
+        alien->bossCounter += 1;
+        if (alien->bossCounter > 12) {
+            alien->bossCounter = 0;
+            PlayAlienSound(LaserGunTinySound);
+            if (alien->speedX < 0)
+                Effects->SpawnEnemyShot(alien->x + 142, alien->y + 70, 10, 0, 16);
+            else
+                Effects->SpawnEnemyShot(alien->x + 5, alien->y + 70, -10, 0, 16);
+        }
+    }
+    // Bobbing.
+    if (2000 < alien->life && alien->life < 2500) {
+        if (alien->y > 100) {
+            alien->speedY -= 0.1f;
+            if (alien->speedY < -4) alien->speedY = -4;
+            Effects->SpawnLargeShot(alien->x + 21, alien->y + 150, 0, 26);
+            Effects->SpawnLargeShot(alien->x + 126, alien->y + 150, 0, 26);
+        }
+        if (alien->y < 70) {
+            alien->speedY += 0.1f;
+            if (alien->speedY > 4) alien->speedY = 4;
+        }
+        if (alien->speedX == 0) alien->speedX = 4;
+        alien->y += alien->speedY;
+        alien->x += alien->speedX;
+        if (alien->x <= 0) {
+            Boss25Eggs(alien);
+            alien->speedX = 4;
+        }
+        if (alien->x >= 640) {
+            Boss25Eggs(alien);
+            alien->speedX = -4;
+        }
+    }
+    // Spinning at the top centre.
+    if (1700 < alien->life && alien->life <= 2000) {
+        float centreX = (800 - alien->width) / 2;
+        if (alien->targetX != centreX && alien->targetY != 50) {
+            alien->heading = 0;
+            alien->speedX = alien->speedY = alien->spinSpeed = 0;
+            BackToGlideWithTarget(alien, centreX, 50);
+        } else if (alien->speedY < 20) {
+            alien->spinSpeed += 0.1f;
+            if (alien->spinSpeed > 16) {
+                alien->spinSpeed = 16;
+                alien->speedY += 1;  // counts the frames at full spin
+            }
+            alien->heading += alien->spinSpeed;
+            if (alien->heading > 360) alien->heading -= 360;
+            const float around[5][2] = {{0, 0}, {40, -40}, {40, 40}, {-40, -40}, {-40, 40}};
+            for (const auto& offset : around)
+                Effects->SpawnLargeShot(alien->x + offset[0], alien->y + offset[1], alien->heading, 25);
+        } else {
+            if (alien->heading > 360) alien->heading -= 360;
+            alien->spinSpeed -= 0.05f;
+            if (alien->spinSpeed < 0) {
+                alien->spinSpeed = 0;
+                // Never past 180: the heading the spin left has a fraction.
+                TurnTowardDown(alien);
+                if (alien->heading == 180) {
+                    alien->life = 1650;
+                    alien->speedX = 4;
+                }
+            } else {
+                alien->heading += alien->spinSpeed;
+            }
+            if (alien->spinSpeed > 0) {
+                int roll = rand();
+                if (roll % 4 == 1) {
+                    PlayAlienSound(LaserGunTinySound);
+                    int rx = rand();
+                    int ry = rand();
+                    int dx = rand();
+                    int dy = rand();
+                    Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40,
+                                            static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
+                }
+            }
+        }
+    }
+    // Side to side.
+    if (alien->life <= 1700) {
+        if (alien->heading == 180) {
+            alien->x += alien->speedX;
+            if (alien->x <= 0) {
+                PlayAlienSound(ElephantSound);
+                Shake(40);
+                alien->speedX = 4;
+            }
+            if (alien->x >= 640) {
+                PlayAlienSound(ElephantSound);
+                Shake(40);
+                alien->speedX = -4;
+            }
+            alien->bossCounter += 1;
+            if (alien->bossCounter == 9) {
+                PlayAlienSound(LaserGunTinySound);
+                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 150, 0, 10, 16);
+            }
+            if (alien->bossCounter >= 18) {
+                PlayAlienSound(LaserGunTinySound);
+                Effects->SpawnEnemyShot(alien->x + 124, alien->y + 150, 0, 10, 16);
+                alien->bossCounter = 0;
+            }
+            if (alien->life < 1000) {
+                int first = rand();
+                if (first % 20 == 1) Boss25Spinner(alien->x + 8, alien->y + 66);
+                int second = rand();
+                if (second % 20 == 1) Boss25Spinner(alien->x + 145, alien->y + 66);
+            }
+        } else {
+            TurnTowardDown(alien);
+            alien->speedX = 4;
+        }
+    }
+}
+
+void BossGun(Alien* alien, int interval) {
+    GunPoint gun = Gun(alien, alien->x + 90, alien->y + 90, 90);
+    BossGunCounter += 1;
+    if (!(BossGunCounter > interval)) return;
+    int outcome = rand() % 5;
+    if (outcome == 0) {
+        PlayAlienSound(EyeGloupSound);
+        GunShot(gun, 90, 9);
+    } else if (outcome == 1) {
+        if (gun.y < 400) {
+            PlayAlienSound(OeufSound);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0, 0.1f, 8);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0.1f, 0.1f, 8);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0.2f, 0.12f, 8);
+            Effects->SpawnEnemyShot(gun.x, gun.y, -0.154f, 0.14f, 8);
+        }
+    } else {
+        PlayAlienSound(LaserGunTinySound);
+        GunShot(gun, 90, 14);
+    }
+    BossGunCounter = 0;
+}
+
+void SpawnBossHelper() {
+    Alien* alien = FindFreeAlienRecord();
+    if (alien == nullptr) return;
+    PlaceSpawnedAlien(alien, 8, 15, 15, 300, -200);
+}
+
+void EffectsManager::AlienVolley(Alien* alien, float gunX, float gunY, float last) {
+    DrawGlow(gunX - 8, gunY - 15, alien->charge);
+    if (!(alien->charge > 1.4f)) return;
+    PlayAlienSoundOnce(LaserSound);
+    float dy = 3.5f - 2 * last;
+    SpawnEnemyShot(gunX - 8, gunY - 15, 0, dy, 12);
+    SpawnEnemyShot(gunX - 8, gunY - 15, 1.5f, dy, 12);
+    SpawnEnemyShot(gunX - 8, gunY - 15, -1.5f, dy, 12);
+    PlayAlienSoundOnce(OeufSound);
+    int rx = rand();
+    int ry = rand();
+    SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
+    if (last == 1.0f) {
+        // The volley is over: the boss turns and sweeps again.
+        alien->charge = 0;
+        alien->pulse = 1.0f;
+        Boss9Target(&alien->targetX, &alien->targetY);
+        alien->timer = 0;
+        alien->heading = 540;
+        alien->anchorX = alien->x;
+        alien->anchorY = alien->y;
+        alien->moveMode = 1;
+    }
+}
+
+namespace {
+
+// The twelve debris of a laser or beam hit at the ship's box.
+void ShipBurnDebris(float boxLeft, float boxTop) {
+    for (int i = 0; i < 6; i++) {
+        Effects->SpawnDebris(boxLeft + 10, boxTop + 10, 3);
+        Effects->SpawnDebris(boxLeft + 12, boxTop + 12, 0);
+    }
+}
+
+// A vertical beam (x1..x2, from y1 down to y2) against the ship and then
+// the twin; the ship loses energyLoss (the shield's loss when it is up).
+void BeamHitsShip(float x1, float y1, float x2, float y2, float energyLoss, float shieldLoss) {
+    Ship* ship = PlayerShip;
+    float left = ship->x + 10, top = ship->y + 10, right = ship->x + 36, bottom = ship->y + 60;
+    if (BoxesOverlap(x1, y1, x2, y2, left, top, right, bottom)) {
+        ship->energy -= ship->electroShield == 0 ? energyLoss : shieldLoss;
+        if (ship->energy < 0) ship->energy = 0;
+        ShipBurnDebris(left, top);
+    }
+    if (ship->twin && BoxesOverlap(x1, y1, x2, y2, left + 43, top, right + 42, bottom)) LoseTwinShip();
+}
+
+}  // namespace
+
+void EffectsManager::VerticalLaser(float x, float y) {
+    // A laser that starts below the screen draws no tile; its box then
+    // starts and ends from y itself.
+    float lastY = y;
+    for (float tileY = y; tileY < 600; tileY += 51) {
+        if (weaponsPicture != nullptr)
+            weaponsPicture->BlitAlphaRotoZoom(222, 20, 252, 71, ScreenPixel(x), ScreenPixel(tileY), 0, 1.0f, 0.7f,
+                                              false, false);
+        lastY = tileY;
+    }
+    BeamHitsShip(x, y, x + 30, lastY + 600, 1.0f, 0.1f);
+}
+
+void EffectsManager::DrawBossBeam(Alien* alien) {
+    PlayAlienSoundOnce(LaserElphSound);
+    if (weaponsPicture != nullptr) {
+        const float xs[4] = {48, 147, 56, 155};
+        for (float dx : xs)
+            weaponsPicture->DrawLine(alien->x + dx, alien->y + 187, alien->x + dx, 600, 1.0f, 0.9f, 0.5f, 0.9f);
+    }
+    BeamHitsShip(alien->x + 48, alien->y + 187, alien->x + 56, 600, 0.1f, 0.1f);
+    BeamHitsShip(alien->x + 147, alien->y + 187, alien->x + 155, 600, 0.1f, 0.1f);
+}
