@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "contract/support.h"
+#include "support/files.h"
+#include "support/picture_files.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 #include "engine/picture/QorGraphic.h"
 #include "engine/window/OpenGLFactory.h"
 #include "engine/window/QorWindow.h"
@@ -113,8 +116,8 @@ protected:
         window->ResetView();  // the grab reset the matrix
     }
     std::string Tga(const std::string& name, int w, int h, int bits, const qortest::PixelFn& fn) {
-        std::string path = dir.File(name);
-        EXPECT_TRUE(qortest::WriteBytes(path, qortest::MakeTga(w, h, bits, fn)));
+        std::string path = dir.Path(name);
+        EXPECT_TRUE(qortest::WriteFile(path, qortest::MakeTga(w, h, bits, fn)));
         return path;
     }
     QorGraphic* Solid(int w, int h, Rgba c) {
@@ -151,7 +154,7 @@ protected:
         return n;
     }
 
-    qortest::ScratchDir dir;
+    qortest::TempFolder dir;
     std::unique_ptr<QorWindow> window;
     std::vector<std::unique_ptr<QorGraphic>> pictures;
     QorGraphic* grabber = nullptr;
@@ -179,16 +182,16 @@ TEST_P(Contract, PictureNameRules) {
     CxImage* png = new CxImage(CXIMAGE_FORMAT_UNKNOWN);
     std::vector<uint8_t> bgra(3 * 2 * 4, 200);
     ImageFromPixels(png, bgra.data(), 3, 2, 32, 12, false);
-    ASSERT_TRUE(SaveImage(png, dir.File("title.png.tga").c_str(), CXIMAGE_FORMAT_PNG));
+    ASSERT_TRUE(SaveImage(png, dir.Path("title.png.tga").c_str(), CXIMAGE_FORMAT_PNG));
     delete png;
-    qortest::WriteBytes(dir.File("X.TGA"), qortest::MakeTga(5, 4, 24, Coded));
-    qortest::WriteBytes(dir.File("a.jpeg"), qortest::MakeTga(5, 4, 24, Coded));
-    qortest::WriteBytes(dir.File("noextension"), qortest::MakeTga(5, 4, 24, Coded));
-    qortest::WriteBytes(dir.File("empty.tga"), {});
-    qortest::WriteBytes(dir.File("bad.png"), {'t', 'e', 'x', 't'});
+    qortest::WriteFile(dir.Path("X.TGA"), qortest::MakeTga(5, 4, 24, Coded));
+    qortest::WriteFile(dir.Path("a.jpeg"), qortest::MakeTga(5, 4, 24, Coded));
+    qortest::WriteFile(dir.Path("noextension"), qortest::MakeTga(5, 4, 24, Coded));
+    qortest::WriteFile(dir.Path("empty.tga"), "");
+    qortest::WriteFile(dir.Path("bad.png"), "text");
     // Only the last component decides: a folder named like a PNG file.
-    mkdir(dir.File("shots.png").c_str(), 0700);
-    qortest::WriteBytes(dir.File("shots.png/pic.tga"), qortest::MakeTga(6, 3, 24, Coded));
+    mkdir(dir.Path("shots.png").c_str(), 0700);
+    qortest::WriteFile(dir.Path("shots.png/pic.tga"), qortest::MakeTga(6, 3, 24, Coded));
     struct Case {
         const char* name;
         bool loads;
@@ -207,7 +210,7 @@ TEST_P(Contract, PictureNameRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QorGraphic* p = Picture();
-        EXPECT_EQ(p->LoadPicture(dir.File(c.name).c_str(), true, true), c.loads);
+        EXPECT_EQ(p->LoadPicture(dir.Path(c.name).c_str(), true, true), c.loads);
         if (c.loads) {
             EXPECT_EQ(p->GetPictureWidth(), c.w);
             EXPECT_EQ(p->GetPictureHeight(), c.h);
@@ -520,7 +523,7 @@ TEST_P(Contract, ScreenshotRoundTrips) {
                           {3, "s.png", CXIMAGE_FORMAT_PNG, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = dir.File(c.name);
+        const std::string file = dir.Path(c.name);
         EXPECT_TRUE(p->SaveScreenshot(file.c_str(), c.format, 0, 0));
         window->ResetView();
         std::vector<uint8_t> bytes = qortest::ReadBytes(file);
@@ -536,7 +539,7 @@ TEST_P(Contract, ScreenshotRoundTrips) {
         }
     }
     // Scaled: the whole screen at 200 x 150.
-    const std::string small = dir.File("small.png");
+    const std::string small = dir.Path("small.png");
     EXPECT_TRUE(p->SaveScreenshot(small.c_str(), 3, 200, 150));
     window->ResetView();
     std::vector<uint8_t> bytes = qortest::ReadBytes(small);
@@ -556,7 +559,7 @@ TEST_P(Contract, ScreenshotRoundTrips) {
         EXPECT_EQ(after, before);
     }
     // Wider than the screen: the whole screen, never more.
-    const std::string wide = dir.File("wide.bmp");
+    const std::string wide = dir.Path("wide.bmp");
     if (E().screenshotCapped) {
         EXPECT_TRUE(p->SaveScreenshot(wide.c_str(), 0, 5000, 4000));
         bytes = qortest::ReadBytes(wide);
@@ -565,8 +568,8 @@ TEST_P(Contract, ScreenshotRoundTrips) {
         EXPECT_EQ(image->GetHeight(), static_cast<uint32_t>(kH));
     }
     // Format 5 writes nothing; an unwritable file is not reported.
-    EXPECT_TRUE(p->SaveScreenshot(dir.File("none.bmp").c_str(), 5, 0, 0));
-    EXPECT_FALSE(qortest::FileExists(dir.File("none.bmp")));
+    EXPECT_TRUE(p->SaveScreenshot(dir.Path("none.bmp").c_str(), 5, 0, 0));
+    EXPECT_FALSE(qortest::FileExists(dir.Path("none.bmp")));
     EXPECT_TRUE(p->SaveScreenshot("/nonexistent-folder/x.bmp", 0, 0, 0));
 }
 

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "contract/support.h"
+#include "support/files.h"
+#include "support/picture_files.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 #include "engine/picture/QorGraphicD3D.h"
 #include "engine/system/Factories.h"
 #include "engine/window/QorWindowD3D.h"

@@ -271,7 +271,7 @@ TEST_F(D3DTest, Rgb555BackBufferIsGrabbedCorrectly) {
 
 TEST_F(D3DTest, ScreenshotScalesIntoTheBackBufferAndWritesTheFile) {
     Open();
-    qortest::ScratchDir dir;
+    qortest::TempFolder dir;
     std::unique_ptr<QorGraphicD3D> pic(MakePicture(400, 300, [](int x, int y) {
         return x < 200 ? (y < 150 ? 0xFFF80000u : 0xFF00FC00u) : 0xFF0000F8u;
     }));
@@ -279,7 +279,7 @@ TEST_F(D3DTest, ScreenshotScalesIntoTheBackBufferAndWritesTheFile) {
     pic->Blit(0, 0, 400, 300, 0, 0, false, false);
     pic->Blit(0, 0, 400, 300, 400, 300, false, false);
     QorGraphicD3D shot;
-    const std::string file = dir.File("shot.bmp");
+    const std::string file = dir.Path("shot.bmp");
     ASSERT_TRUE(shot.SaveScreenshot(file.c_str(), 0, 400, 300));
     const auto bytes = qortest::ReadBytes(file);
     ASSERT_FALSE(bytes.empty());
@@ -293,10 +293,10 @@ TEST_F(D3DTest, ScreenshotScalesIntoTheBackBufferAndWritesTheFile) {
     const RGBQUAD top = ImagePixel(image.get(), 50, 299 - 40, false);
     EXPECT_EQ(top.rgbRed, 248);
     // Format 9 writes nothing and reports true; PNG of the whole screen.
-    const std::string none = dir.File("none.png");
+    const std::string none = dir.Path("none.png");
     EXPECT_TRUE(shot.SaveScreenshot(none.c_str(), 9, 0, 0));
     EXPECT_FALSE(qortest::FileExists(none));
-    const std::string png = dir.File("whole.png");
+    const std::string png = dir.Path("whole.png");
     EXPECT_TRUE(shot.SaveScreenshot(png.c_str(), 3, 0, 0));
     const auto pbytes = qortest::ReadBytes(png);
     std::unique_ptr<CxImage> whole(DecodeImage(pbytes.data(), uint32_t(pbytes.size()), CXIMAGE_FORMAT_PNG));

@@ -243,11 +243,11 @@ TEST_F(D3DTest, WindowProcedureAndEvents) {
 class LoadTest : public D3DTest {
 protected:
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = dir.File(name);
-        EXPECT_TRUE(qortest::WriteBytes(path, bytes));
+        const std::string path = dir.Path(name);
+        EXPECT_TRUE(qortest::WriteFile(path, bytes));
         return path;
     }
-    qortest::ScratchDir dir;
+    qortest::TempFolder dir;
 };
 
 TEST_F(LoadTest, PictureNameRules) {
@@ -268,16 +268,16 @@ TEST_F(LoadTest, PictureNameRules) {
     EXPECT_EQ(pic.Texture(), nullptr);
     EXPECT_EQ(pic.GetPictureWidth(), 20);  // the size of the freed picture stays
     EXPECT_FALSE(pic.LoadPicture(Write("a.jpeg", tga).c_str(), true, true));
-    EXPECT_FALSE(pic.LoadPicture(dir.File("missing.tga").c_str(), true, true));
+    EXPECT_FALSE(pic.LoadPicture(dir.Path("missing.tga").c_str(), true, true));
     EXPECT_FALSE(pic.LoadPicture(Write("empty.tga", {}).c_str(), true, true));
     EXPECT_TRUE(pic.LoadPicture(Write("garbage.png", {1, 2, 3, 4, 5, 6, 7, 8}).c_str(), true, true));
     EXPECT_EQ(pic.GetPictureWidth(), 0);
     EXPECT_EQ(pic.TextureWidth(), 1);
     // A folder whose name holds another extension does not change the decoder.
-    std::filesystem::create_directories(dir.File("dir.png"));
+    std::filesystem::create_directories(dir.Path("dir.png"));
     EXPECT_TRUE(pic.LoadPicture(Write("dir.png/inner.tga", tga).c_str(), true, true));
     EXPECT_EQ(pic.GetPictureWidth(), 20);
-    std::filesystem::remove_all(dir.File("dir.png"));
+    std::filesystem::remove_all(dir.Path("dir.png"));
     // A name longer than the field is not loaded.
     EXPECT_FALSE(pic.LoadPicture(std::string(300, 'a').append(".tga").c_str(), true, true));
     EXPECT_STREQ(pic.FileName(), "");

@@ -10,9 +10,8 @@
 
 #include "engine/sound/QorSound.h"
 #include "platform/dsound/mixer.h"
-// The sound tests' fixture makers (wave images, Ogg encoding), compiled
-// into this program too.
-#include "sound/fixtures.cpp"
+#include "support/sound_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,13 +26,13 @@ bool Within(int ms, F condition) {
 }
 
 TEST(DesktopSound, PlaysASampleAndAStreamOnTheDummyDriver) {
-    if (!fixtures::CanEncodeOgg()) GTEST_SKIP() << "no Ogg Vorbis encoder";
+    if (!qortest::CanEncodeOgg()) GTEST_SKIP() << "no Ogg Vorbis encoder";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fixtures::TempFolder folder;
+    qortest::TempFolder folder;
     std::string wave =
-        folder.Write("tone.wav", fixtures::Wave(1, 22050, 16, fixtures::Pcm16(fixtures::Tone(6000, 1, 50, 8000))));
+        folder.Write("tone.wav", qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(6000, 1, 50, 8000))));
     std::string track =
-        folder.Write("music.ogg", fixtures::EncodeOgg(fixtures::Tone(44100, 2, 147, 8000), 2, 44100));
+        folder.Write("music.ogg", qortest::EncodeOgg(qortest::Tone(44100, 2, 147, 8000), 2, 44100));
     {
         QorSound sample;
         ASSERT_TRUE(dsound::DeviceExists());
@@ -58,9 +57,9 @@ TEST(DesktopSound, WithoutAnAudioDeviceLoadsFailSilently) {
     const char* was = std::getenv("SDL_AUDIODRIVER");
     std::string saved = was ? was : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    fixtures::TempFolder folder;
+    qortest::TempFolder folder;
     std::string wave =
-        folder.Write("tone.wav", fixtures::Wave(1, 22050, 16, fixtures::Pcm16(fixtures::Tone(600, 1, 50, 8000))));
+        folder.Write("tone.wav", qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(600, 1, 50, 8000))));
     QorSound sample;
     EXPECT_FALSE(dsound::DeviceExists());
     EXPECT_FALSE(sample.LoadSoundFile(wave.c_str(), 100, false, 1));

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "contract/support.h"
+#include "support/files.h"
+#include "support/picture_files.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 #include "engine/picture/QorGraphicGL.h"
 #include "engine/window/QorWindowGL.h"
 #include "platform/host/virtual/gl_control.h"
@@ -31,8 +34,8 @@ protected:
     void TearDown() override { window.reset(); }
 
     std::string Tga(const std::string& name, int w, int h, int bits, const qortest::PixelFn& fn) {
-        std::string path = dir.File(name);
-        EXPECT_TRUE(qortest::WriteBytes(path, MakeTga(w, h, bits, fn)));
+        std::string path = dir.Path(name);
+        EXPECT_TRUE(qortest::WriteFile(path, MakeTga(w, h, bits, fn)));
         return path;
     }
     // The texels of the picture's texture, RGBA, row 0 first.
@@ -59,7 +62,7 @@ protected:
         return v;
     }
 
-    qortest::ScratchDir dir;
+    qortest::TempFolder dir;
     std::unique_ptr<QorWindowGL> window;
 };
 
@@ -94,8 +97,8 @@ TEST_F(GLPicture, PictureSitsTopLeftWithZeroTexelsAround) {
 }
 
 TEST_F(GLPicture, UndecodableBytesGiveAFourByFourTextureOfZeros) {
-    std::string bad = dir.File("bad.png");
-    ASSERT_TRUE(qortest::WriteBytes(bad, {'n', 'o', 't', ' ', 'p', 'n', 'g'}));
+    std::string bad = dir.Path("bad.png");
+    ASSERT_TRUE(qortest::WriteFile(bad, "not png"));
     QorGraphicGL p;
     EXPECT_TRUE(p.LoadPicture(bad.c_str(), true, true));
     EXPECT_EQ(p.GetPictureWidth(), 0);
@@ -212,8 +215,8 @@ TEST_F(GLPicture, HugeSidesDoNotLoad) {
     header[2] = 2;
     header[12] = header[13] = header[14] = header[15] = 0xFF;
     header[16] = 32;
-    const std::string claimed = dir.File("huge.tga");
-    ASSERT_TRUE(qortest::WriteBytes(claimed, header));
+    const std::string claimed = dir.Path("huge.tga");
+    ASSERT_TRUE(qortest::WriteFile(claimed, header));
     QorGraphicGL p;
     p.LoadPicture(claimed.c_str(), true, true);
     EXPECT_EQ(p.GetPictureWidth(), 0);

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "contract/support.h"
+#include "support/files.h"
+#include "support/picture_files.h"
+#include "support/screen_reader.h"
+#include "support/temp_folder.h"
 #include "engine/picture/QorGraphicGL.h"
 #include "engine/window/QorWindowGL.h"
 #include "platform/host/host.h"
@@ -218,9 +221,9 @@ TEST_F(GLWindow, ViewOffsetIsTurnedAndZoomedWithThePicture) {
 
 TEST_F(GLWindow, FullScreenBackAndForthKeepsPicturesDrawable) {
     ASSERT_TRUE(Open());
-    qortest::ScratchDir dir;
-    const std::string file = dir.File("p.tga");
-    ASSERT_TRUE(qortest::WriteBytes(file, qortest::MakeTga(8, 8, 24, [](int, int) {
+    qortest::TempFolder dir;
+    const std::string file = dir.Path("p.tga");
+    ASSERT_TRUE(qortest::WriteFile(file, qortest::MakeTga(8, 8, 24, [](int, int) {
         return qortest::Rgba{0, 0, 255, 255};
     })));
     QorGraphicGL picture;

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "imaging/fixtures.h"
+#include "support/picture_files.h"
 
-namespace imgtest {
+namespace qortest {
 namespace {
 
 uint64_t Noise(int x, int y) { return uint64_t(x * 2654435761u ^ y * 40503u) * 2246822519u >> 8 & 0xFFFFFF; }
@@ -197,4 +197,4 @@ TEST(Damage, SidesFromHeadersAreBounded) {
 }
 
 }  // namespace
-}  // namespace imgtest
+}  // namespace qortest

@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include "imaging/fixtures.h"
+#include "support/picture_files.h"
 
-namespace imgtest {
+namespace qortest {
 namespace {
 
 const uint32_t kPalette[16] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
@@ -360,4 +360,4 @@ TEST(Decode, UnknownCodesAndEmptyInputGiveAnEmptyImage) {
 }
 
 }  // namespace
-}  // namespace imgtest
+}  // namespace qortest

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "imaging/fixtures.h"
+#include "support/picture_files.h"
 
-namespace imgtest {
+namespace qortest {
 namespace {
 
 // A 32 x 16 BGRA array, bottom row first: two flat 16 x 16 blocks (so that
@@ -48,9 +48,9 @@ TEST(Save, RoundTripThroughEachFormat) {
     EXPECT_EQ(ImageColorType(image.get()), COLORTYPE_ALPHA);
     for (const Format& f : formats) {
         SCOPED_TRACE(f.name);
-        const std::string path = folder / f.name;
+        const std::string path = folder.Path(f.name);
         ASSERT_TRUE(SaveImage(image.get(), path.c_str(), f.code));
-        auto back = Decode(ReadFile(path), f.code);
+        auto back = Decode(ReadBytes(path), f.code);
         EXPECT_EQ(ImageColorType(back.get()), f.keepsAlpha ? COLORTYPE_ALPHA : COLORTYPE_COLOR);
         ExpectPixels(
             *back, kW, kH, [](int x, int y) { return uint64_t(x) << 16 | uint64_t(kH - 1 - y); },
@@ -89,16 +89,16 @@ TEST(Save, FailuresAreReported) {
     TempFolder folder;
     const auto array = Array(kW * 4);
     auto image = FromArray(array, kW * 4, false);
-    const std::string missing = folder / "no such folder/shot.png";
+    const std::string missing = folder.Path("no such folder/shot.png");
     EXPECT_FALSE(SaveImage(image.get(), missing.c_str(), CXIMAGE_FORMAT_PNG));
     for (uint32_t code : {CXIMAGE_FORMAT_BMP, CXIMAGE_FORMAT_JPG, CXIMAGE_FORMAT_TGA})
         EXPECT_FALSE(SaveImage(image.get(), missing.c_str(), code)) << code;
 
-    const std::string unknown = folder / "shot.gif";
+    const std::string unknown = folder.Path("shot.gif");
     EXPECT_FALSE(SaveImage(image.get(), unknown.c_str(), 2));
-    EXPECT_TRUE(ReadFile(unknown).empty()) << "an unknown format writes no file";
+    EXPECT_TRUE(ReadBytes(unknown).empty()) << "an unknown format writes no file";
     CxImage empty(CXIMAGE_FORMAT_UNKNOWN);
-    const std::string none = folder / "empty.bmp";
+    const std::string none = folder.Path("empty.bmp");
     EXPECT_FALSE(SaveImage(&empty, none.c_str(), CXIMAGE_FORMAT_BMP));
     EXPECT_FALSE(std::filesystem::exists(none));
 
@@ -113,11 +113,9 @@ TEST(Save, WindowsFormPathsAreTranslated) {
     TempFolder folder;
     const auto array = Array(kW * 4);
     auto image = FromArray(array, kW * 4, false);
-    std::string windows = "Z:";
-    for (char c : folder / "shot.tga") windows += c == '/' ? '\\' : c;
-    ASSERT_TRUE(SaveImage(image.get(), windows.c_str(), CXIMAGE_FORMAT_TGA));
-    EXPECT_EQ(Decode(ReadFile(folder / "shot.tga"), CXIMAGE_FORMAT_TGA)->GetWidth(), uint32_t(kW));
+    ASSERT_TRUE(SaveImage(image.get(), WindowsForm(folder.Path("shot.tga")).c_str(), CXIMAGE_FORMAT_TGA));
+    EXPECT_EQ(Decode(ReadBytes(folder.Path("shot.tga")), CXIMAGE_FORMAT_TGA)->GetWidth(), uint32_t(kW));
 }
 
 }  // namespace
-}  // namespace imgtest
+}  // namespace qortest

@@ -12,11 +12,12 @@
 #include "platform/host/host.h"
 #include "platform/host/virtual/audio_control.h"
 #include "platform/host/virtual/virtual.h"
-#include "sound/fixtures.h"
+#include "support/sound_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using fixtures::Bytes;
+using qortest::Bytes;
 
 size_t OpenFiles() {
     size_t n = 0;
@@ -33,10 +34,10 @@ protected:
     void TearDown() override { QorSound::SetMasterVolumes(100, 100); }
 
     std::string ToneWave(const std::string& name = "tone.wav", int frames = 300) {
-        return folder.Write(name, fixtures::Wave(1, 22050, 16, fixtures::Pcm16(fixtures::Tone(frames, 1, 50, 8000))));
+        return folder.Write(name, qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(frames, 1, 50, 8000))));
     }
 
-    fixtures::TempFolder folder;
+    qortest::TempFolder folder;
 };
 
 TEST_F(SampleTest, VolumeIndexTableOnTheBuffer) {
@@ -129,15 +130,15 @@ TEST_F(SampleTest, CopiesAreLimitedAndPlayInTurn) {
 }
 
 TEST_F(SampleTest, WaveImages) {
-    const Bytes mono16 = fixtures::Pcm16(fixtures::Tone(300, 1, 50, 10000));
-    const Bytes stereo16 = fixtures::Pcm16(fixtures::Tone(300, 2, 64, 12000));
+    const Bytes mono16 = qortest::Pcm16(qortest::Tone(300, 1, 50, 10000));
+    const Bytes stereo16 = qortest::Pcm16(qortest::Tone(300, 2, 64, 12000));
     Bytes eight(400);
     for (size_t i = 0; i < eight.size(); ++i) eight[i] = static_cast<uint8_t>(i * 7);
-    const Bytes fmtMono16 = fixtures::Chunk("fmt ", fixtures::FormatBody(1, 1, 22050, 16));
+    const Bytes fmtMono16 = qortest::Chunk("fmt ", qortest::FormatBody(1, 1, 22050, 16));
     // A comment whose text holds "data" and a length: the samples start there.
-    const Bytes comment = fixtures::Chunk(
-        "LIST", fixtures::Join({fixtures::Text("INFOICMT"), fixtures::Le32(20), fixtures::Text("data"),
-                                fixtures::Le32(8), fixtures::Text("abcdefghzzzz")}));
+    const Bytes comment = qortest::Chunk(
+        "LIST", qortest::Join({qortest::Text("INFOICMT"), qortest::Le32(20), qortest::Text("data"),
+                                qortest::Le32(8), qortest::Text("abcdefghzzzz")}));
 
     struct Case {
         const char* what;
@@ -148,29 +149,29 @@ TEST_F(SampleTest, WaveImages) {
         Bytes samples;
         int channels, rate, bits;
     } cases[] = {
-        {"16-bit mono 22050", "m16.wav", fixtures::Wave(1, 22050, 16, mono16), true, true, mono16, 1, 22050, 16},
-        {"16-bit stereo 44100", "s16.wav", fixtures::Wave(2, 44100, 16, stereo16), true, true, stereo16, 2, 44100,
+        {"16-bit mono 22050", "m16.wav", qortest::Wave(1, 22050, 16, mono16), true, true, mono16, 1, 22050, 16},
+        {"16-bit stereo 44100", "s16.wav", qortest::Wave(2, 44100, 16, stereo16), true, true, stereo16, 2, 44100,
          16},
-        {"8-bit mono 11025", "m8.wav", fixtures::Wave(1, 11025, 8, eight), true, true, eight, 1, 11025, 8},
+        {"8-bit mono 11025", "m8.wav", qortest::Wave(1, 11025, 8, eight), true, true, eight, 1, 11025, 8},
         {"data inside an earlier chunk", "comment.wav",
-         fixtures::Riff(fixtures::Join({fmtMono16, comment, fixtures::Chunk("data", mono16)})), true, true,
-         fixtures::Text("abcdefgh"), 1, 22050, 16},
+         qortest::Riff(qortest::Join({fmtMono16, comment, qortest::Chunk("data", mono16)})), true, true,
+         qortest::Text("abcdefgh"), 1, 22050, 16},
         {"data before fmt", "order.wav",
-         fixtures::Riff(fixtures::Join({fixtures::Chunk("data", mono16), fmtMono16})), true, false, {}, 0, 0, 0},
+         qortest::Riff(qortest::Join({qortest::Chunk("data", mono16), fmtMono16})), true, false, {}, 0, 0, 0},
         {"data length past the end", "long.wav",
-         fixtures::Riff(fixtures::Join({fmtMono16, fixtures::ChunkStating("data", 100000, mono16)})), true, true,
+         qortest::Riff(qortest::Join({fmtMono16, qortest::ChunkStating("data", 100000, mono16)})), true, true,
          mono16, 1, 22050, 16},
-        {"data header cut off", "cut.wav", fixtures::Join({fixtures::Riff(fmtMono16), fixtures::Text("data"),
-                                                           fixtures::Le16(0)}),
+        {"data header cut off", "cut.wav", qortest::Join({qortest::Riff(fmtMono16), qortest::Text("data"),
+                                                           qortest::Le16(0)}),
          true, false, {}, 0, 0, 0},
-        {"three data bytes", "three.wav", fixtures::Wave(1, 22050, 8, {1, 2, 3}), true, false, {}, 0, 0, 0},
-        {"24 bits", "deep.wav", fixtures::Wave(1, 44100, 24, Bytes(300, 1)), true, false, {}, 0, 0, 0},
+        {"three data bytes", "three.wav", qortest::Wave(1, 22050, 8, {1, 2, 3}), true, false, {}, 0, 0, 0},
+        {"24 bits", "deep.wav", qortest::Wave(1, 44100, 24, Bytes(300, 1)), true, false, {}, 0, 0, 0},
         {"empty file", "empty.wav", {}, true, false, {}, 0, 0, 0},
         {"missing file", "missing.wav", {}, false, false, {}, 0, 0, 0},
-        {".OGG in capitals is a wave", "tone.OGG", fixtures::Wave(1, 22050, 16, mono16), true, true, mono16, 1,
+        {".OGG in capitals is a wave", "tone.OGG", qortest::Wave(1, 22050, 16, mono16), true, true, mono16, 1,
          22050, 16},
-        {".ogg that is no Ogg", "tone.ogg", fixtures::Wave(1, 22050, 16, mono16), true, false, {}, 0, 0, 0},
-        {"folder named .ogg", "music.ogg/tone.wav", fixtures::Wave(1, 22050, 16, mono16), true, true, mono16, 1,
+        {".ogg that is no Ogg", "tone.ogg", qortest::Wave(1, 22050, 16, mono16), true, false, {}, 0, 0, 0},
+        {"folder named .ogg", "music.ogg/tone.wav", qortest::Wave(1, 22050, 16, mono16), true, true, mono16, 1,
          22050, 16},
     };
     for (const Case& c : cases) {
@@ -199,7 +200,7 @@ TEST_F(SampleTest, WaveImages) {
 }
 
 TEST_F(SampleTest, OggSamplesDecodeWhole) {
-    if (!fixtures::CanEncodeOgg()) GTEST_SKIP() << "no Ogg Vorbis encoder";
+    if (!qortest::CanEncodeOgg()) GTEST_SKIP() << "no Ogg Vorbis encoder";
     struct Case {
         int channels, rate;
     } cases[] = {{1, 22050}, {2, 44100}};
@@ -207,8 +208,8 @@ TEST_F(SampleTest, OggSamplesDecodeWhole) {
         SCOPED_TRACE(c.channels);
         std::string path = folder.Write(
             "tone" + std::to_string(c.channels) + ".ogg",
-            fixtures::EncodeOgg(fixtures::Tone(c.rate / 4, c.channels, 100, 9000), c.channels, c.rate));
-        Bytes reference = fixtures::DecodeOgg(path);
+            qortest::EncodeOgg(qortest::Tone(c.rate / 4, c.channels, 100, 9000), c.channels, c.rate));
+        Bytes reference = qortest::DecodeOgg(path);
         ASSERT_FALSE(reference.empty());
         QorSound sound;
         ASSERT_TRUE(sound.LoadSoundFile(path.c_str(), 100, false, 3));
@@ -228,14 +229,14 @@ TEST_F(SampleTest, OggSamplesDecodeWhole) {
     // decoder reads it, DirectSound refuses the buffer.
     std::string surround = QOR_TEST_DATA_DIR "/sound/surround.ogg";
     int channels = 0;
-    ASSERT_FALSE(fixtures::DecodeOgg(surround, &channels).empty());
+    ASSERT_FALSE(qortest::DecodeOgg(surround, &channels).empty());
     EXPECT_EQ(channels, 6);
     QorSound sound;
     EXPECT_FALSE(sound.LoadSoundFile(surround.c_str(), 100, false, 1));
     EXPECT_TRUE(virt::Buffers().empty());
 
     // A ".ogg" that holds no Ogg: the file is closed again every time.
-    std::string fake = folder.Write("fake.ogg", fixtures::Text("not an Ogg stream, only some text"));
+    std::string fake = folder.Write("fake.ogg", qortest::Text("not an Ogg stream, only some text"));
     size_t files = OpenFiles();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(sound.LoadSoundFile(fake.c_str(), 100, false, 1));
     EXPECT_EQ(OpenFiles(), files);
@@ -290,7 +291,7 @@ TEST_F(SampleTest, FramePacedAudioEndsASampleAfterItsFrames) {
         virt::SetAudioRate(c.outputRate);
         virt::SetAudioPerFrame(true);
         std::string path = folder.Write(
-            "paced.wav", fixtures::Wave(1, c.sampleRate, 16, fixtures::Pcm16(fixtures::Tone(c.frames, 1, 50, 8000))));
+            "paced.wav", qortest::Wave(1, c.sampleRate, 16, qortest::Pcm16(qortest::Tone(c.frames, 1, 50, 8000))));
         QorSound sound;
         ASSERT_TRUE(sound.LoadSoundFile(path.c_str(), 100, false, 1));
         sound.PlaySample();
@@ -312,8 +313,8 @@ TEST_F(SampleTest, FramePacedAudioEndsASampleAfterItsFrames) {
 }
 
 TEST_F(SampleTest, ToneAtVolumeFiftyPlaysAtTheTablesLevel) {
-    std::string path = folder.Write("full.wav", fixtures::Wave(1, 44100, 16,
-                                                               fixtures::Pcm16(fixtures::Tone(4410, 1, 100, 32767))));
+    std::string path = folder.Write("full.wav", qortest::Wave(1, 44100, 16,
+                                                               qortest::Pcm16(qortest::Tone(4410, 1, 100, 32767))));
     QorSound sound;
     ASSERT_TRUE(sound.LoadSoundFile(path.c_str(), 100, false, 1));
     sound.SetSoundVolume(50);

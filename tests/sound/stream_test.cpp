@@ -14,11 +14,12 @@
 #include "platform/dsound/dsound.h"
 #include "platform/host/virtual/audio_control.h"
 #include "platform/host/virtual/virtual.h"
-#include "sound/fixtures.h"
+#include "support/sound_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using fixtures::Bytes;
+using qortest::Bytes;
 
 constexpr uint32_t kDeadlineMs = 5000;
 
@@ -42,7 +43,7 @@ bool Eventually(F condition) {
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fixtures::CanEncodeOgg()) GTEST_SKIP() << "no Ogg Vorbis encoder";
+        if (!qortest::CanEncodeOgg()) GTEST_SKIP() << "no Ogg Vorbis encoder";
         virt::Reset();
         QorSound::SetMasterVolumes(100, 100);
         virt::RecordPlayed(true);
@@ -53,7 +54,7 @@ protected:
     }
 
     std::string Track(const std::string& name, int frames, int channels, int rate) {
-        return folder.Write(name, fixtures::EncodeOgg(fixtures::Tone(frames, channels, 147, 12000), channels, rate));
+        return folder.Write(name, qortest::EncodeOgg(qortest::Tone(frames, channels, 147, 12000), channels, rate));
     }
 
     static virt::BufferView StreamBuffer() {
@@ -91,7 +92,7 @@ protected:
         return out;
     }
 
-    fixtures::TempFolder folder;
+    qortest::TempFolder folder;
 };
 
 TEST_F(StreamTest, StartsWithSilenceThenPlaysTheDecodeExactly) {
@@ -103,7 +104,7 @@ TEST_F(StreamTest, StartsWithSilenceThenPlaysTheDecodeExactly) {
                                         << " frames, device at " << c.deviceRate << " Hz");
         virt::SetAudioRate(c.deviceRate);
         std::string path = Track("track.ogg", c.frames, c.channels, c.rate);
-        Bytes reference = fixtures::DecodeOgg(path);
+        Bytes reference = qortest::DecodeOgg(path);
         ASSERT_FALSE(reference.empty());
         QorSound music;
         ASSERT_TRUE(music.LoadStream(path.c_str()));
@@ -194,7 +195,7 @@ TEST_F(StreamTest, OneThreadPerStreamAndNoneAfterwards) {
 }
 
 TEST_F(StreamTest, AFileWithoutOggShowsTheMessageOncePerCall) {
-    std::string notOgg = folder.Write("fake.ogg", fixtures::Text("RIFF but not Ogg at all, just text"));
+    std::string notOgg = folder.Write("fake.ogg", qortest::Text("RIFF but not Ogg at all, just text"));
     QorSound music;
     EXPECT_FALSE(music.LoadStream(notOgg.c_str()));
     EXPECT_FALSE(music.LoadStream(notOgg.c_str()));
@@ -206,13 +207,13 @@ TEST_F(StreamTest, AFileWithoutOggShowsTheMessageOncePerCall) {
     music.PlayStream(true);  // nothing to play
     EXPECT_FALSE(music.IsSoundPlaying());
     EXPECT_FALSE(music.LoadStream(folder.Path("missing.ogg").c_str()));
-    std::string empty = folder.Write("empty.ogg", {});
+    std::string empty = folder.Write("empty.ogg", qortest::Bytes{});
     EXPECT_FALSE(music.LoadStream(empty.c_str()));
     EXPECT_EQ(virt::MessageBoxes().size(), 2u);  // no message for a missing or empty file
 }
 
 TEST_F(StreamTest, ADecodingErrorSilencesItsHalfAndTheLoopStartsAgain) {
-    Bytes image = fixtures::EncodeOgg(fixtures::Tone(400000, 2, 147, 12000), 2, 44100);
+    Bytes image = qortest::EncodeOgg(qortest::Tone(400000, 2, 147, 12000), 2, 44100);
     std::vector<size_t> pages;
     for (size_t i = 0; i + 4 <= image.size(); ++i)
         if (std::memcmp(&image[i], "OggS", 4) == 0) pages.push_back(i);
@@ -220,7 +221,7 @@ TEST_F(StreamTest, ADecodingErrorSilencesItsHalfAndTheLoopStartsAgain) {
     // A damaged early audio page: the decoder reports a hole there.
     image[pages[4] - 1] ^= 0xFF;
     std::string path = folder.Write("hole.ogg", image);
-    Bytes beforeHole = fixtures::DecodeOgg(path);
+    Bytes beforeHole = qortest::DecodeOgg(path);
     ASSERT_FALSE(beforeHole.empty());
     ASSERT_LT(beforeHole.size(), 1600000u);  // the hole comes before the end
 
@@ -265,7 +266,7 @@ TEST_F(StreamTest, WithoutNotificationsTheTrackPlaysSilence) {
 }
 
 TEST_F(StreamTest, MemoryCallbacks) {
-    Bytes image = fixtures::EncodeOgg(fixtures::Tone(5000, 2, 100, 5000), 2, 44100);
+    Bytes image = qortest::EncodeOgg(qortest::Tone(5000, 2, 100, 5000), 2, 44100);
     std::string path = folder.Write("image.ogg", image);
     QorSound music;
     ASSERT_TRUE(music.LoadStream(path.c_str()));

@@ -9,17 +9,18 @@
 #include <string>
 
 #include "engine/system/IniFile.h"
-#include "support.h"
+#include "platform/host/virtual/virtual.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
-using systest::Fixture;
-using systest::TempFolder;
-using systest::WriteFile;
+using qortest::TempFolder;
+using qortest::WriteFile;
 
 namespace {
 
 class IniTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ini.LoadIniFile(Fixture("levels.ini").c_str())); }
+    void SetUp() override { ASSERT_TRUE(ini.LoadIniFile(qortest::DataFile("system/levels.ini").c_str())); }
     QorIniFile ini;
 };
 
@@ -85,9 +86,9 @@ TEST_F(IniTest, IntQueries) {
 
 TEST_F(IniTest, FailedLoadLeavesTheObjectEmpty) {
     TempFolder temp;
-    WriteFile(temp / "empty.ini", "");
-    for (const std::string& path : {temp / "missing.ini", temp / "empty.ini", temp.path()}) {
-        ASSERT_TRUE(ini.LoadIniFile(Fixture("levels.ini").c_str()));
+    WriteFile(temp.Path("empty.ini"), "");
+    for (const std::string& path : {temp.Path("missing.ini"), temp.Path("empty.ini"), temp.path()}) {
+        ASSERT_TRUE(ini.LoadIniFile(qortest::DataFile("system/levels.ini").c_str()));
         EXPECT_FALSE(ini.LoadIniFile(path.c_str())) << path;
         EXPECT_EQ(ini.text, nullptr);
         char out[8] = "zzzzzzz";
@@ -99,9 +100,9 @@ TEST_F(IniTest, FailedLoadLeavesTheObjectEmpty) {
 
 TEST(IniFileTest, LfOnlyValueRunsToTheNextCarriageReturn) {
     TempFolder temp;
-    WriteFile(temp / "lf.ini", "[DATA]\nL1=a\nD1=600\n");
+    WriteFile(temp.Path("lf.ini"), "[DATA]\nL1=a\nD1=600\n");
     QorIniFile ini;
-    ASSERT_TRUE(ini.LoadIniFile((temp / "lf.ini").c_str()));
+    ASSERT_TRUE(ini.LoadIniFile((temp.Path("lf.ini")).c_str()));
     char out[64];
     EXPECT_TRUE(ini.ReadIniString("DATA", "L1", out, sizeof(out)));
     EXPECT_STREQ(out, "a\nD1=600\n");
@@ -123,7 +124,7 @@ TEST(IniFileTest, PipeIsNotLoaded) {
 // the text is the bytes read.
 TEST(IniFileTest, ShortReadKeepsTheBytesRead) {
     const char* path = "/sys/devices/system/cpu/online";
-    const std::string content = systest::ReadFile(path);
+    const std::string content = qortest::ReadText(path);
     if (content.empty()) GTEST_SKIP() << path << " is not readable here";
     QorIniFile ini;
     ASSERT_TRUE(ini.LoadIniFile(path));

@@ -1,5 +1,6 @@
 // Program folder, MakeFullPath, the module name and the file boundary.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,11 +8,13 @@
 
 #include "engine/system/Paths.h"
 #include "platform/core/windows.h"
-#include "support.h"
+#include "platform/host/virtual/virtual.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
-using systest::TempFolder;
-using systest::WindowsForm;
-using systest::WriteFile;
+using qortest::TempFolder;
+using qortest::WindowsForm;
+using qortest::WriteFile;
 
 namespace {
 
@@ -103,10 +106,10 @@ TEST_F(PathsTest, ModuleFileNameInWindowsForm) {
 TEST_F(PathsTest, LinuxFolderThroughModuleNameAndPlatformFopen) {
     TempFolder temp;
     ASSERT_FALSE(temp.path().empty());
-    WriteFile(temp / "bin/Data/Levels/levels.ini", "[DATA]\r\n");
-    virt::SetExecutablePath(temp / "bin/tarvok");
+    WriteFile(temp.Path("bin/Data/Levels/levels.ini"), "[DATA]\r\n");
+    virt::SetExecutablePath(temp.Path("bin/tarvok"));
     InitProgramFolder();
-    EXPECT_EQ(std::string(ProgramFolder()), WindowsForm(temp / "bin"));
+    EXPECT_EQ(std::string(ProgramFolder()), WindowsForm(temp.Path("bin")));
 
     // A backslash path whose case differs from the files on disk.
     FILE* file = PlatformFopen(MakeFullPath("data\\levels\\LEVELS.INI"), "rt");
@@ -126,7 +129,7 @@ TEST_F(PathsTest, LinuxFolderThroughModuleNameAndPlatformFopen) {
     file = PlatformFopen(MakeFullPath("DATA\\new.raw"), "wb");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    EXPECT_TRUE(std::filesystem::exists(temp / "bin/Data/new.raw"));
+    EXPECT_TRUE(std::filesystem::exists(temp.Path("bin/Data/new.raw")));
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "engine/system/Resource.h"
-#include "support.h"
+#include "platform/host/virtual/virtual.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
-using systest::Fixture;
-using systest::TempFolder;
-using systest::WriteFile;
+using qortest::TempFolder;
+using qortest::WriteFile;
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr int32_t kFixtureSize = 511;  // bytes of levels.ini
 
 TEST(QorResourceTest, CodesTable) {
     TempFolder temp;
-    WriteFile(temp / "empty.bin", "");
-    const std::string file = Fixture("levels.ini");
+    WriteFile(temp.Path("empty.bin"), "");
+    const std::string file = qortest::DataFile("system/levels.ini");
     QorResource r;
     int32_t position = -1;
     char buffer[16];
@@ -38,7 +39,7 @@ TEST(QorResourceTest, CodesTable) {
         {"tell while closed", [&] { return r.TellResource(&position); }, kResourceNotOpen},
         {"read while closed", [&] { return r.ReadResource(buffer, 1); }, kResourceNotOpen},
         {"open in mode 999", [&] { return r.OpenResource(file.c_str(), 999); }, kResourceBadArgument},
-        {"open a missing file", [&] { return r.OpenResource((temp / "missing").c_str(), kResourceRead); },
+        {"open a missing file", [&] { return r.OpenResource((temp.Path("missing")).c_str(), kResourceRead); },
          kResourceCannotOpen},
         {"still closed", [&] { return static_cast<uint8_t>(r.mode == 0 && r.file == nullptr ? 0 : 1); }, 0},
         {"open", [&] { uint8_t c = r.OpenResource(file.c_str(), kResourceRead); opened = r.file; return c; },
@@ -61,7 +62,7 @@ TEST(QorResourceTest, CodesTable) {
          kResourceShortRead},
         {"bytes read kept", [&] { return static_cast<uint8_t>(std::string(buffer) == "nd" ? 0 : 1); }, 0},
         {"close, then read", [&] { r.CloseResource(); return r.ReadResource(buffer, 1); }, kResourceNotOpen},
-        {"open the empty file", [&] { return r.OpenResource((temp / "empty.bin").c_str(), kResourceRead); },
+        {"open the empty file", [&] { return r.OpenResource((temp.Path("empty.bin")).c_str(), kResourceRead); },
          kResourceOk},
         {"empty: seek to the end", [&] { return r.SeekInResource(2, 0); }, kResourceOk},
         {"empty: tell 0", [&] { position = -1; r.TellResource(&position); return static_cast<uint8_t>(position); },
@@ -72,7 +73,7 @@ TEST(QorResourceTest, CodesTable) {
 
 TEST(QorResourceTest, DestructorClosesTheFile) {
     QorResource* r = new QorResource;
-    ASSERT_EQ(r->OpenResource(Fixture("levels.ini").c_str(), kResourceRead), kResourceOk);
+    ASSERT_EQ(r->OpenResource(qortest::DataFile("system/levels.ini").c_str(), kResourceRead), kResourceOk);
     const int fd = fileno(r->file);
     ASSERT_NE(fcntl(fd, F_GETFD), -1);
     delete r;
@@ -85,7 +86,7 @@ TEST(QorResourceTest, UntellablePositionIsAFailure) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     TempFolder temp;
-    const std::string huge = temp / "huge.bin";
+    const std::string huge = temp.Path("huge.bin");
     WriteFile(huge, "");
     ASSERT_EQ(truncate(huge.c_str(), 3LL << 30), 0);  // a sparse 3 GiB file
 
@@ -116,7 +117,7 @@ TEST(QorResourceTest, HandlersAskedInOrder) {
         }
         FILE* stream = nullptr;
     } handler;
-    handler.stream = fopen(Fixture("levels.ini").c_str(), "rb");
+    handler.stream = fopen(qortest::DataFile("system/levels.ini").c_str(), "rb");
     ASSERT_NE(handler.stream, nullptr);
     QorResourceHandlers.Append(&handler);
     {

@@ -1,5 +1,6 @@
 // The millisecond clock, rand, the message box, the shell and the log.
 
+#include <filesystem>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 #include "engine/system/SystemServices.h"
 #include "engine/system/Timer.h"
 #include "platform/core/windows.h"
-#include "support.h"
+#include "platform/host/virtual/virtual.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
-using systest::TempFolder;
-using systest::WindowsForm;
-using systest::WriteFile;
+using qortest::TempFolder;
+using qortest::WindowsForm;
+using qortest::WriteFile;
 
 namespace {
 
@@ -84,17 +87,17 @@ TEST_F(ServicesTest, ShowMessageRecordsTheBox) {
 
 TEST_F(ServicesTest, ShellOpenTable) {
     TempFolder temp;
-    WriteFile(temp / "Help/index.html", "<html></html>");
-    const std::string page = WindowsForm(temp / "help\\INDEX.HTML");
+    WriteFile(temp.Path("Help/index.html"), "<html></html>");
+    const std::string page = WindowsForm(temp.Path("help\\INDEX.HTML"));
     struct Case {
         const char* operation;
         std::string target;
         bool opened;
         std::string handed;
     } cases[] = {
-        {"open", page, true, temp / "Help/index.html"},  // resolved whatever the case
+        {"open", page, true, temp.Path("Help/index.html")},  // resolved whatever the case
         {"open", "https://example.org/x", true, "https://example.org/x"},
-        {"open", WindowsForm(temp / "missing.html"), false, ""},
+        {"open", WindowsForm(temp.Path("missing.html")), false, ""},
         {"print", page, false, ""},
     };
     for (const Case& c : cases) {
@@ -141,7 +144,7 @@ TEST(LogTest, EngineLogOpensNoFileAndModeOneOpensFour) {
         EXPECT_NE(log.fatalErrors.stream, nullptr);
     }
     for (const char* name : {"infos.log", "errors.log", "fatals.log", "debug.log"})
-        EXPECT_TRUE(std::filesystem::exists(temp / name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(temp.Path(name))) << name;
     ASSERT_EQ(chdir(previous), 0);
     free(previous);
 }

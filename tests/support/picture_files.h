@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/imaging/imaging.h"
-#include "system/support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
-namespace imgtest {
+namespace qortest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -78,6 +78,18 @@ Bytes TgaFile(const TgaSpec& spec, const Bytes& pixels);
 // raw packets crossing rows.
 Bytes TgaRle(const Bytes& pixels, int bytes);
 
+using PixelFn = std::function<Rgba(int x, int y)>;  // y counted from the top
+
+// An uncompressed true-colour TGA (type 2) of 24 or 32 bits, rows stored
+// from the bottom (origin bottom-left).
+Bytes MakeTga(int w, int h, int bits, const PixelFn& pixel);
+
+// A pattern in which every pixel of a picture up to 256 x 256 differs:
+// red = x, green = y, blue = 255 - x.
+inline Rgba Pattern(int x, int y) {
+    return Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(255 - x), 255};
+}
+
 // A PNG file through libpng from packed rows (top first, big-endian).
 struct PngSpec {
     int width = 0, height = 0, colourType = 2, bitDepth = 8;
@@ -102,12 +114,4 @@ inline std::unique_ptr<CxImage> Decode(const Bytes& bytes, uint32_t format) {
 // tolerance, alpha exact.
 void ExpectPixels(const CxImage& image, int w, int h, const RawFn& raw, const ColourFn& colour, int tolerance);
 
-// A temporary folder removed at the end (the system tests' own).
-using systest::TempFolder;
-
-inline Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace imgtest
+}  // namespace qortest

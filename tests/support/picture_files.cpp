@@ -1,4 +1,4 @@
-#include "imaging/fixtures.h"
+#include "support/picture_files.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace imgtest {
+namespace qortest {
 
 Bytes PackRows(int w, int h, const Packing& p, const RawFn& raw) {
     Bytes out;
@@ -112,6 +112,21 @@ Bytes TgaFile(const TgaSpec& s, const Bytes& pixels) {
     }
     file.insert(file.end(), pixels.begin(), pixels.end());
     return file;
+}
+
+Bytes MakeTga(int w, int h, int bits, const PixelFn& pixel) {
+    TgaSpec spec;
+    spec.width = uint16_t(w);
+    spec.height = uint16_t(h);
+    spec.depth = uint8_t(bits);
+    spec.descriptor = bits == 32 ? 8 : 0;
+    Packing packing;
+    packing.bits = bits;
+    packing.pad4 = false;
+    return TgaFile(spec, PackRows(w, h, packing, [&](int x, int y) {
+        const Rgba p = pixel(x, y);
+        return uint64_t(p.b) | uint64_t(p.g) << 8 | uint64_t(p.r) << 16 | uint64_t(bits == 32 ? p.a : 0) << 24;
+    }));
 }
 
 Bytes TgaRle(const Bytes& pixels, int bytes) {
@@ -253,4 +268,4 @@ void ExpectPixels(const CxImage& image, int w, int h, const RawFn& raw, const Co
         }
 }
 
-}  // namespace imgtest
+}  // namespace qortest

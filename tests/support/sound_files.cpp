@@ -1,6 +1,4 @@
-#include "sound/fixtures.h"
-
-#include <unistd.h>
+#include "support/sound_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +13,7 @@
 #define FIXTURES_HAVE_VORBISENC 1
 #endif
 
-namespace fixtures {
+namespace qortest {
 
 Bytes Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 
@@ -69,29 +67,6 @@ std::vector<int16_t> Tone(int frames, int channels, int period, int amplitude) {
             out[static_cast<size_t>(f) * channels + c] = static_cast<int16_t>(
                 std::lround(amplitude * std::sin(6.283185307179586 * (f + c * period / 4.0) / period)));
     return out;
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qor-sound-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data())) root_ = buffer.data();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const {
-    std::filesystem::path path = std::filesystem::path(root_) / name;
-    std::filesystem::create_directories(path.parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return path.string();
 }
 
 #ifdef FIXTURES_HAVE_VORBISENC
@@ -188,4 +163,4 @@ Bytes DecodeOgg(const std::string& path, int* channels, int* rate) {
     return out;
 }
 
-}  // namespace fixtures
+}  // namespace qortest

@@ -1,15 +1,9 @@
-// Shared helpers of the picture tests: a scratch folder, picture files built
-// byte by byte, reading the back buffer through a picture's GrabScreen and
-// the leak suppressions of the system's OpenGL libraries.
+// Reading the back buffer through a picture's GrabScreen, and the leak
+// suppressions of the system's OpenGL libraries (for the picture tests of
+// both back ends).
 #pragma once
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,86 +11,6 @@
 #include "engine/picture/QorGraphic.h"
 
 namespace qortest {
-
-// A folder of its own under /tmp, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char pattern[] = "/tmp/qorpictures-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made ? made : "/tmp";
-    }
-    ~ScratchDir() {
-        if (DIR* dir = opendir(path_.c_str())) {
-            while (const dirent* e = readdir(dir)) {
-                std::string name = e->d_name;
-                if (name != "." && name != "..") std::remove((path_ + "/" + name).c_str());
-            }
-            closedir(dir);
-        }
-        rmdir(path_.c_str());
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return out;
-}
-
-inline bool FileExists(const std::string& path) {
-    struct stat s;
-    return stat(path.c_str(), &s) == 0;
-}
-
-struct Rgba {
-    uint8_t r, g, b, a;
-};
-using PixelFn = std::function<Rgba(int x, int y)>;  // y counted from the top
-
-// An uncompressed true-colour TGA (type 2) of 24 or 32 bits, rows stored
-// from the bottom (origin bottom-left).
-inline std::vector<uint8_t> MakeTga(int w, int h, int bits, const PixelFn& pixel) {
-    std::vector<uint8_t> b(18, 0);
-    b[2] = 2;
-    b[12] = static_cast<uint8_t>(w & 0xFF);
-    b[13] = static_cast<uint8_t>(w >> 8);
-    b[14] = static_cast<uint8_t>(h & 0xFF);
-    b[15] = static_cast<uint8_t>(h >> 8);
-    b[16] = static_cast<uint8_t>(bits);
-    b[17] = bits == 32 ? 8 : 0;
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            Rgba p = pixel(x, y);
-            b.push_back(p.b);
-            b.push_back(p.g);
-            b.push_back(p.r);
-            if (bits == 32) b.push_back(p.a);
-        }
-    }
-    return b;
-}
-
-// A pattern in which every pixel of a picture up to 256 x 256 differs:
-// red = x, green = y, blue = 255 - x.
-inline Rgba Pattern(int x, int y) {
-    return Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(255 - x), 255};
-}
 
 // The back buffer as 0xRRGGBB, row 0 the top row, read through GrabScreen's
 // callback. Rows of the OpenGL back end come from the bottom.

@@ -1,16 +1,17 @@
 // Sound fixtures made by the tests themselves: RIFF wave images built chunk
-// by chunk, Ogg Vorbis files encoded with libvorbisenc, their reference
-// decodes, and a temporary folder.
+// by chunk, Ogg Vorbis files encoded with libvorbisenc and their reference
+// decodes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace qortest {
 
 using Bytes = std::vector<uint8_t>;
 
+// Little-endian numbers, concatenation and text as bytes.
 Bytes Le16(uint16_t v);
 Bytes Le32(uint32_t v);
 Bytes Join(std::initializer_list<Bytes> parts);
@@ -31,20 +32,6 @@ Bytes Pcm16(const std::vector<int16_t>& samples);
 // different phase per channel.
 std::vector<int16_t> Tone(int frames, int channels, int period, int amplitude);
 
-// A fresh folder under the system's temporary folder, removed with its
-// files when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    // Writes a file (making sub-folders) and returns its full path.
-    std::string Write(const std::string& name, const Bytes& bytes) const;
-    std::string Path(const std::string& name) const { return root_ + "/" + name; }
-
-private:
-    std::string root_;
-};
-
 // True when the tests can encode Ogg Vorbis (libvorbisenc was linked in).
 bool CanEncodeOgg();
 // Encodes interleaved 16-bit samples as an Ogg Vorbis file image.
@@ -53,4 +40,4 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples, int channels, int rate);
 // 16-bit signed little-endian, interleaved, until the first result <= 0.
 Bytes DecodeOgg(const std::string& path, int* channels = nullptr, int* rate = nullptr);
 
-}  // namespace fixtures
+}  // namespace qortest
