@@ -29,7 +29,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
-# The picture decoders under libFuzzer, for a bounded time.
+# Every fuzz target of tests/fuzz (decoders, sound loaders, ini reader, the
+# game's files) under libFuzzer, 20 s each, four at a time.
 ./scripts/fuzz.sh 20
 
 # The threaded parts (music streaming, events and threads, the shell
