@@ -92,7 +92,6 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
-HWND GetDlgItem(HWND dialog, int id);
 
 // ---------------------------------------------------------------- hosts and tests
 namespace platform {
@@ -101,6 +100,9 @@ namespace platform {
 struct DialogItemState {
     int id = 0;
     RECT rect{};
+    bool checkBox = false;       // an auto check box
+    bool pushButton = false;     // a push button
+    bool defaultButton = false;  // the dialog's default button (Return presses it unless a push button has the focus)
     bool checked = false;
     bool focused = false;
 };
