@@ -105,7 +105,9 @@ bool IsKeyDown(QorKeyCode code) {
 }
 
 void WaitKeyRelease(QorKeyCode code) {
+    MSG pending;
     while (IsKeyDown(code)) {
+        if (PeekMessageA(&pending, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE)) return;
     }
 }
 

@@ -93,7 +93,10 @@ void InitInput(HWND window);
 // The key is down now. A code above 93 is never down.
 bool IsKeyDown(QorKeyCode code);
 // Returns when IsKeyDown(code) is false; it polls again and again without
-// sleeping and without handling window messages.
+// sleeping and without handling window messages. It also returns when a
+// close or quit waits in the queue (the window's close, SIGINT, SIGTERM),
+// which it leaves there for the caller's next message, so that a held key
+// never keeps the program from ending.
 void WaitKeyRelease(QorKeyCode code);
 // The code of the first record whose virtual key is the argument, searching
 // up to and including None; None when no record holds it.

@@ -94,17 +94,24 @@ void SetForeground(HWND hwnd, bool notify) {
     if (Alive(hwnd)) CallProc(hwnd, WM_ACTIVATEAPP, 1, 0);
 }
 
-bool TakeMessage(MSG* msg, HWND filter, bool remove) {
+// The message range of PeekMessageA and GetMessageA: both bounds 0 take
+// every message, else only those from first to last.
+struct MessageRange {
+    UINT first = 0, last = 0;
+    bool Holds(UINT message) const { return (first == 0 && last == 0) || (message >= first && message <= last); }
+};
+
+bool TakeMessage(MSG* msg, HWND filter, MessageRange range, bool remove) {
     State& s = S();
     {
         std::lock_guard<std::mutex> lock(s.queueLock);
         for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-            if (filter && it->hwnd != filter) continue;
+            if ((filter && it->hwnd != filter) || !range.Holds(it->message)) continue;
             *msg = *it;
             if (remove) s.queue.erase(it);
             return true;
         }
-        if (s.quitPosted && !filter) {
+        if (s.quitPosted && !filter && range.Holds(WM_QUIT)) {
             *msg = MSG{};
             msg->message = WM_QUIT;
             msg->wParam = static_cast<WPARAM>(s.quitCode);
@@ -115,6 +122,7 @@ bool TakeMessage(MSG* msg, HWND filter, bool remove) {
     }
     // WM_PAINT is made while a window's area stays invalid and nothing else
     // waits; it stays until the area is validated.
+    if (!range.Holds(WM_PAINT)) return false;
     for (auto& w : s.windows) {
         if (w->invalid && w->visible && (!filter || filter == w.get())) {
             *msg = MSG{};
@@ -517,17 +525,18 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
 
 // ---------------------------------------------------------------- messages
 
-BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT, UINT, UINT removeMsg) {
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     if (!msg) return FALSE;
     host::PumpEvents();
-    return TakeMessage(msg, hwnd, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return TakeMessage(msg, hwnd, MessageRange{filterMin, filterMax}, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT, UINT) {
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg) return -1;
     for (;;) {
         host::PumpEvents();
-        if (TakeMessage(msg, hwnd, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
+        if (TakeMessage(msg, hwnd, MessageRange{filterMin, filterMax}, true))
+            return msg->message == WM_QUIT ? FALSE : TRUE;
         host::WaitForEvents(50);
     }
 }

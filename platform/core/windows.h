@@ -398,7 +398,12 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
 
-// Messages.
+// Messages. filterMin and filterMax both 0 take every message, else only
+// messages from filterMin to filterMax (WM_QUIT and WM_PAINT too). With
+// PM_NOREMOVE PeekMessageA looks at the first such message and leaves it
+// queued: PeekMessageA(&msg, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE)
+// tells a busy wait that a close or quit is pending, which the program's
+// message loop then takes as usual.
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);

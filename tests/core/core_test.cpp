@@ -132,6 +132,50 @@ TEST_F(Core, MouseMovesAreCoalescedSoACloseIsNotBuried) {
     EXPECT_EQ(msg.message, WM_CLOSE);
 }
 
+TEST_F(Core, MessageRangeAndNoRemove) {
+    HWND hwnd = Open(WS_CAPTION);
+    ShowWindow(hwnd, SW_SHOW);
+    Drain();
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    virt::RequestClose(hwnd);
+    PostQuitMessage(5);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    struct Case {
+        UINT first, last;
+        UINT expected;  // 0: nothing in the range
+    } cases[] = {
+        {0, 0, WM_USER},             // no range: the oldest
+        {WM_CLOSE, WM_QUIT, WM_CLOSE},  // the close, past the older WM_USER
+        {WM_QUIT, WM_QUIT, WM_QUIT},
+        {WM_PAINT, WM_PAINT, WM_PAINT},
+        {WM_USER + 1, WM_USER + 9, 0},
+        {WM_QUIT, WM_CLOSE, 0},  // first past last holds nothing
+    };
+    MSG msg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.first << ".." << c.last);
+        // Looking leaves the message where it is: a second look sees it again.
+        for (int look = 0; look < 2; ++look) {
+            msg = MSG{};
+            EXPECT_EQ(PeekMessageA(&msg, nullptr, c.first, c.last, PM_NOREMOVE), c.expected ? TRUE : FALSE);
+            EXPECT_EQ(msg.message, c.expected);
+        }
+    }
+    // Taking by range leaves the others in order.
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_CLOSE);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the quit was taken";
+    // GetMessageA takes the same range.
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    PostMessageA(hwnd, WM_USER + 1, 0, 0);
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 1));
+    EXPECT_EQ(msg.message, WM_USER + 1);
+}
+
 TEST_F(Core, GetMessageBlocksUntilAScriptedFocusChange) {
     HWND hwnd = Open();
     Drain();
@@ -280,6 +324,7 @@ DWORD Worker(LPVOID p) {
 }
 
 TEST_F(Core, ThreadRunsAndIsWaitedFor) {
+    threadRuns = 0;  // a repeated run starts the count again
     HANDLE go = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     DWORD id = 0;
     HANDLE t = CreateThread(nullptr, 0, Worker, go, 0, &id);

@@ -180,6 +180,30 @@ TEST_F(Input, WaitKeyReleaseEndsWhenTheKeyGoesUp) {
     EXPECT_EQ(virt::Polls(), start + 1);
 }
 
+// A held key must not keep the program from ending: a pending close or quit
+// ends the wait and stays queued for the caller's message loop.
+TEST_F(Input, WaitKeyReleaseEndsOnAPendingCloseOrQuit) {
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "close");
+        Drain();
+        received.clear();
+        virt::PressKey(VK_SPACE);
+        const uint64_t start = virt::Polls();
+        virt::AtPoll(start + 300, [quit] {
+            if (quit) PostQuitMessage(0);
+            else virt::RequestClose(nullptr);
+        });
+        WaitKeyRelease(QorKeyCode::Space);
+        EXPECT_TRUE(IsKeyDown(QorKeyCode::Space)) << "the key is still held";
+        EXPECT_GE(virt::Polls(), start + 300);
+        EXPECT_TRUE(received.empty()) << "it handled no message";
+        MSG msg;
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_CLOSE, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.message, quit ? WM_QUIT : WM_CLOSE);
+        virt::ReleaseKey(VK_SPACE);
+    }
+}
+
 TEST_F(Input, DevicesPostTheirMessages) {
     virt::PressKey(VK_RSHIFT);
     virt::PressKey('A');
@@ -270,9 +294,11 @@ TEST_F(Input, CursorDisplayCount) {
 }
 
 TEST_F(Input, WheelDeltaIsStored) {
-    EXPECT_EQ(GetWheelDelta(), 0);
-    SetWheelDelta(-240);
-    EXPECT_EQ(GetWheelDelta(), -240);
+    // The stored delta outlives a test; each value given is read back.
+    for (short delta : {-240, 0, 120}) {
+        SetWheelDelta(delta);
+        EXPECT_EQ(GetWheelDelta(), delta);
+    }
 }
 
 TEST_F(Input, JoystickDirectionsByThreshold) {

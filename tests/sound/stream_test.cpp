@@ -23,7 +23,15 @@ using qortest::Bytes;
 
 constexpr uint32_t kDeadlineMs = 5000;
 
+// The threads of the process now. ThreadSanitizer starts a helper thread of
+// its own at the first thread a program makes, so one thread is made and
+// joined first: the helper, if any, is then counted before and after alike.
 size_t ThreadsOfProcess() {
+    static const bool warmed = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed;
     size_t n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;
