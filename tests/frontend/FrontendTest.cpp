@@ -1,0 +1,60 @@
+#include "FrontendTest.h"
+
+#include "engine/input/Input.h"
+#include "game/sound/SoundBank.h"
+#include "platform/dsound/mixer.h"
+#include "platform/host/virtual/input_control.h"
+#include "platform/host/virtual/virtual.h"
+#include "platform/input/keyboard.h"
+#include "support/sound_files.h"
+
+namespace {
+
+// 1237 mono frames: no other sound of the bank has this many bytes.
+constexpr int kMenuSoundFrames = 1237;
+
+}  // namespace
+
+void FrontendTest::SetUp() {
+    GameTest::SetUp();
+    const qortest::Bytes wave =
+        qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(kMenuSoundFrames, 1, 50, 8000)));
+    ASSERT_TRUE(WriteFile("data\\audio\\gotbonus.wav", wave.data(), wave.size()));
+    LoadSoundBank();
+}
+
+uint64_t FrontendTest::MenuSoundPlays() {
+    uint64_t plays = 0;
+    for (const dsound::BufferView& buffer : dsound::Buffers())
+        if (buffer.bytes == kMenuSoundFrames * 2) plays += buffer.plays;
+    return plays;
+}
+
+void FrontendTest::AtFrame(uint64_t frame, std::function<void()> action) {
+    virt::AtFrame(virt::FramesPresented() + frame, std::move(action));
+}
+
+void FrontendTest::AfterPolls(uint64_t polls, std::function<void()> action) {
+    virt::AtPoll(virt::Polls() + polls, std::move(action));
+}
+
+void FrontendTest::MoveMouse(int x, int y) { SetMousePosition(x, y); }
+void FrontendTest::Press(unsigned virtualKey) { virt::PressKey(virtualKey); }
+void FrontendTest::Release(unsigned virtualKey) { virt::ReleaseKey(virtualKey); }
+
+void FrontendTest::Tap(uint64_t frame, unsigned virtualKey) {
+    AtFrame(frame, [virtualKey] { virt::PressKey(virtualKey); });
+    AtFrame(frame + 1, [virtualKey] { virt::ReleaseKey(virtualKey); });
+}
+
+void FrontendTest::ClickAt(uint64_t frame, int x, int y) {
+    AtFrame(frame, [x, y] {
+        SetMousePosition(x, y);
+        virt::PressKey(VK_LBUTTON);
+        virt::AtPoll(virt::Polls() + 3, [] { virt::ReleaseKey(VK_LBUTTON); });
+    });
+}
+
+void FrontendTest::CloseAt(uint64_t frame) {
+    AtFrame(frame, [] { virt::RequestClose(); });
+}
