@@ -1,0 +1,75 @@
+#include "datagen/lint_support.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/files.h"
+
+namespace lint {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string DataFolder() {
+#ifdef QOR_GENERATED_DATA_DIR
+    if (IsFolder(QOR_GENERATED_DATA_DIR "/gfx")) return QOR_GENERATED_DATA_DIR;
+#endif
+    return std::string();
+}
+
+std::string TestDataFolder() {
+#ifdef QOR_GENERATED_TEST_DATA_DIR
+    if (IsFolder(QOR_GENERATED_TEST_DATA_DIR "/data")) return QOR_GENERATED_TEST_DATA_DIR;
+#endif
+    return std::string();
+}
+
+std::string DatagenProgram() {
+#ifdef QOR_DATAGEN_PROGRAM
+    return QOR_DATAGEN_PROGRAM;
+#else
+    return std::string();
+#endif
+}
+
+std::vector<uint8_t> Read(const std::string& path) { return qortest::ReadBytes(path); }
+
+std::string InData(const std::string& relative) {
+    std::string p = DataFolder() + "/" + relative;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+}
+
+std::vector<std::string> FilesUnder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), folder).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::unique_ptr<CxImage> Decode(const std::string& path) {
+    const std::vector<uint8_t> bytes = Read(path);
+    uint32_t format = CXIMAGE_FORMAT_TGA;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0) format = CXIMAGE_FORMAT_BMP;
+    return std::unique_ptr<CxImage>(DecodeImage(bytes.data(), uint32_t(bytes.size()), format));
+}
+
+uint8_t AlphaAt(const CxImage& image, int x, int y) {
+    return ImagePixel(&image, x, int(image.height) - 1 - y, true).rgbReserved;
+}
+
+}  // namespace lint

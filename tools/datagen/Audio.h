@@ -1,0 +1,40 @@
+// Sound effects and music: synthesized samples written as 16-bit PCM WAV
+// files or encoded to Ogg Vorbis.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+constexpr int kEffectRate = 22050;
+constexpr int kMusicRate = 44100;
+
+// A canonical RIFF/WAVE file: "fmt " (PCM, 1 channel, 22050 Hz, 16 bits)
+// then "data", nothing else.
+bool WriteWav(const std::string& path, const std::vector<float>& mono);
+// Ogg Vorbis of interleaved samples in -1..1 (fixed stream serial, so the
+// same samples give the same bytes).
+bool WriteOgg(const std::string& path, const std::vector<float>& interleaved, int channels, int rate,
+              float quality);
+
+// One sound effect of the data\audio folder.
+struct EffectFile {
+    const char* name;  // file name in data\audio\ (lower case)
+    double seconds;    // length
+    bool loop;         // loaded as a loop: seamless
+};
+// The 38 distinct effect files.
+const std::vector<EffectFile>& EffectFiles();
+// Writes every effect file into the folder; false on the first failure.
+bool WriteEffects(const std::string& audioFolder);
+
+// One music track.
+struct MusicTrack {
+    const char* name;
+    double seconds;  // whole bars of its tempo, so the loop has no seam
+};
+const std::vector<MusicTrack>& MusicTracks();
+bool WriteMusic(const std::string& audioFolder);
+
+}  // namespace datagen
