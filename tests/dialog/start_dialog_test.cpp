@@ -305,14 +305,36 @@ TEST_F(StartDialogTest, DrawnDialogAsPng) {
     EXPECT_EQ(run.picture[static_cast<size_t>(17) * 360 + 16], BitmapColour(0, 0));
 }
 
-// Without the program's resources the dialog works, and draws no bitmap.
-TEST_F(StartDialogTest, NoResourceTableDrawsWithoutTheBitmap) {
-    SetProgramResources(nullptr, 0);
-    virt::SetDialogScript({virt::ClickOn(PlayButton)});
-    EXPECT_TRUE(RunStartDialog());
-    const virt::DialogRun& run = LastRun();
-    ASSERT_EQ(run.pictureWidth, 360);
-    EXPECT_EQ(run.picture[static_cast<size_t>(17) * 360 + 16], 0xD4D0C8u);
+// The bitmap resource as a BMP file or as a packed DIB (no file header);
+// without the table, or with a damaged bitmap, the dialog works and draws
+// no picture.
+TEST_F(StartDialogTest, BitmapResourceForms) {
+    struct Case {
+        const char* name;
+        size_t skip, size;  // the part of the BMP file given; size 0: no table
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"file", 0, bitmap_.size(), true},
+        {"packed DIB", 14, bitmap_.size() - 14, true},
+        {"no table", 0, 0, false},
+        {"truncated", 0, 100, false},
+        {"header only", 0, 54, false},
+        {"three bytes", 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ProgramResource table[1] = {{100, RT_BITMAP, bitmap_.data() + c.skip, static_cast<unsigned>(c.size)}};
+        SetProgramResources(c.size ? table : nullptr, 1);
+        virt::SetDialogScript({virt::ClickOn(PlayButton)});
+        EXPECT_TRUE(RunStartDialog());
+        const virt::DialogRun& run = LastRun();
+        ASSERT_EQ(run.pictureWidth, 360);
+        auto at = [&](int x, int y) { return run.picture[static_cast<size_t>(y) * 360 + x]; };
+        EXPECT_EQ(at(16, 17), c.drawn ? BitmapColour(0, 0) : 0xD4D0C8u);
+        EXPECT_EQ(at(146, 136), c.drawn ? BitmapColour(130, 119) : 0xD4D0C8u);
+    }
 }
 
 }  // namespace
