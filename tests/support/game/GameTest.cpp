@@ -1,0 +1,159 @@
+#include "support/game/GameTest.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/system/Factories.h"
+#include "engine/system/Paths.h"
+#include "engine/window/QorWindow.h"
+#include "game/RunState.h"
+#include "game/SharedState.h"
+#include "game/level/Alien.h"
+#include "game/sound/SoundBank.h"
+#include "platform/host/virtual/audio_control.h"
+#include "platform/host/virtual/virtual.h"
+#include "platform/imaging/imaging.h"
+#include "support/files.h"
+
+namespace {
+
+std::string Slashes(std::string path, char from, char to) {
+    for (char& c : path)
+        if (c == from) c = to;
+    return path;
+}
+
+uint32_t FormatOf(const std::string& name) {
+    std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".bmp") return CXIMAGE_FORMAT_BMP;
+    if (ext == ".png") return CXIMAGE_FORMAT_PNG;
+    if (ext == ".jpg") return CXIMAGE_FORMAT_JPG;
+    return CXIMAGE_FORMAT_TGA;
+}
+
+}  // namespace
+
+void GameTest::SetUp() {
+    virt::Reset();
+    virt::SetAudioPerFrame(true);
+    ResetRunState();
+    folder_.reset(new qortest::TempFolder);
+    ASSERT_FALSE(folder_->path().empty());
+    windowsRoot_ = qortest::WindowsForm(folder_->path());
+    GameWindow = CreateGameWindow(false, false);
+    ASSERT_NE(GameWindow, nullptr);
+    ASSERT_TRUE(GameWindow->OpenWindow(800, 600, 16, true, "Tarvok"));
+    // CreateGameWindow found the program folder from the executable; the
+    // test's data lives in the temporary one.
+    SetProgramFolderForTesting(windowsRoot_.c_str());
+}
+
+void GameTest::TearDown() {
+    // Pictures and sounds go while their devices still exist.
+    FreeSprites();
+    FreeSoundBank();
+    ResetRunState();
+    delete GameWindow;
+    GameWindow = nullptr;
+    SetProgramFolderForTesting("");
+    folder_.reset();
+}
+
+std::string GameTest::DiskPath(const std::string& relative) const {
+    return folder_->Path(Slashes(relative, '\\', '/'));
+}
+
+std::string GameTest::FullPath(const std::string& relative) const {
+    return windowsRoot_ + "\\" + Slashes(relative, '/', '\\');
+}
+
+bool GameTest::WriteFile(const std::string& relative, const void* data, size_t size) const {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    return qortest::WriteFile(DiskPath(relative), qortest::Bytes(bytes, bytes + size));
+}
+
+bool GameTest::WriteFile(const std::string& relative, const std::string& bytes) const {
+    return qortest::WriteFile(DiskPath(relative), bytes);
+}
+
+std::string GameTest::CrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+bool GameTest::WritePicture(const std::string& relative, int width, int height, uint32_t argb) const {
+    if (width <= 0 || height <= 0) return false;
+    return WritePicture(relative, width, height,
+                        std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), argb));
+}
+
+bool GameTest::WritePicture(const std::string& relative, int width, int height,
+                            const std::vector<uint32_t>& argb) const {
+    if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(DiskPath(relative)).parent_path(), ignored);
+    // Bytes blue, green, red, alpha: the little-endian image of 0xAARRGGBB.
+    std::vector<uint8_t> bytes(argb.size() * 4);
+    std::memcpy(bytes.data(), argb.data(), bytes.size());
+    CxImage image;
+    if (!ImageFromPixels(&image, bytes.data(), width, height, 32, width * 4, true)) return false;
+    return SaveImage(&image, FullPath(relative).c_str(), FormatOf(relative));
+}
+
+std::unique_ptr<LevelImage> GameTest::NewLevel(int height, const char* name) {
+    std::unique_ptr<LevelImage> level(new LevelImage);
+    std::memset(level.get(), 0, sizeof(LevelImage));
+    level->levelHeight = height;
+    std::snprintf(level->levelName, sizeof level->levelName, "%s", name);
+    return level;
+}
+
+Alien GameTest::MakeAlien(int type, float width, float height, float centreX, float centreY) {
+    Alien alien;
+    std::memset(&alien, 0, sizeof alien);
+    alien.type = type;
+    alien.active = 1;
+    alien.width = width;
+    alien.height = height;
+    alien.targetX = centreX;
+    alien.targetY = centreY;
+    alien.heading = 180;
+    alien.drawAngle = 180;
+    return alien;
+}
+
+BezierSegment GameTest::StraightSegment(double x0, double y0, double x1, double y1) {
+    BezierSegment s;
+    std::memset(&s, 0, sizeof s);
+    s.startX = x0;
+    s.startY = y0;
+    s.control1X = x0 + (x1 - x0) / 3;
+    s.control1Y = y0 + (y1 - y0) / 3;
+    s.control2X = x0 + 2 * (x1 - x0) / 3;
+    s.control2Y = y0 + 2 * (y1 - y0) / 3;
+    s.endX = x1;
+    s.endY = y1;
+    return s;
+}
+
+bool GameTest::WriteLevel(const std::string& relative, const LevelImage& level, size_t size) const {
+    // A size beyond the image adds zero bytes (a longer file).
+    qortest::Bytes bytes(size, 0);
+    if (size > 0) std::memcpy(bytes.data(), &level, size < sizeof level ? size : sizeof level);
+    return qortest::WriteFile(DiskPath(relative), bytes);
+}
+
+bool GameTest::WriteLayer(const std::string& relative, const LevelLayer& layer, size_t size) const {
+    qortest::Bytes bytes(size, 0);
+    if (size > 0) std::memcpy(bytes.data(), &layer, size < sizeof layer ? size : sizeof layer);
+    return qortest::WriteFile(DiskPath(relative), bytes);
+}
+
+void GameTest::PresentFrames(int n) const {
+    for (int i = 0; i < n; ++i) GameWindow->Flip(false, true);
+}
