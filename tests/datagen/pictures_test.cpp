@@ -205,8 +205,11 @@ TEST(DataPictures, AtlasHoldsInkInEveryCutAndNothingElsewhere) {
         for (const Rect& o : kAtlas)
             if (&o != &r && !(o.x2 <= r.x1 || r.x2 <= o.x1 || o.y2 <= r.y1 || r.y2 <= o.y1)) nested = true;
         if (nested) continue;
-        const int ring = InkIn(*atlas, r.x1, r.y1, r.x2, r.y1 + 1) + InkIn(*atlas, r.x1, r.y2 - 1, r.x2, r.y2) +
-                         InkIn(*atlas, r.x1, r.y1, r.x1 + 1, r.y2) + InkIn(*atlas, r.x2 - 1, r.y1, r.x2, r.y2);
+        // The vertical laser tile is tiled downward: its rows run to its
+        // top and bottom edges, only its side columns stay clear.
+        const bool tile = r.x1 == 222 && r.y1 == 20;
+        const int rows = tile ? 0 : InkIn(*atlas, r.x1, r.y1, r.x2, r.y1 + 1) + InkIn(*atlas, r.x1, r.y2 - 1, r.x2, r.y2);
+        const int ring = rows + InkIn(*atlas, r.x1, r.y1, r.x1 + 1, r.y2) + InkIn(*atlas, r.x2 - 1, r.y1, r.x2, r.y2);
         EXPECT_EQ(ring, 0) << r.x1 << "," << r.y1 << "-" << r.x2 << "," << r.y2;
     }
 }

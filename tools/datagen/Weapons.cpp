@@ -31,11 +31,16 @@ void DrawShip(cairo_t* cr, double ox, double oy, double lean) {
         SetColour(cr, {0.05, 0.08, 0.2});
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        // Guns at the cell's (13, 5) and (27, 5).
+    }
+    // Gun barrels: the shots leave from the cell's (13, 5) and (27, 5),
+    // centred 7 pixels either side of the hull.
+    for (int side = -1; side <= 1; side += 2) {
         cairo_new_path(cr);
-        cairo_rectangle(cr, side * 7 - 1.5 + (side > 0 ? 1 : -3), -31, 3, 14);
-        ShadeFill(cr, side * 7, -24, 8, {0.95, 0.95, 0.95}, {0.35, 0.35, 0.4});
-        cairo_new_path(cr);
+        RoundedRect(cr, side * 7 * squeeze - 1.5, -31, 3, 28, 1);
+        ShadeFill(cr, side * 7 - 0.5, -20, 10, {0.95, 0.95, 0.95}, {0.3, 0.3, 0.38});
+        SetColour(cr, {0.05, 0.08, 0.2});
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
     }
     // Hull.
     cairo_new_path(cr);
@@ -70,17 +75,39 @@ void Cell(Canvas& atlas, int x1, int y1, int x2, int y2, const Draw& draw) {
     cairo_restore(cr);
 }
 
-// An elongated glowing bolt filling the cell.
-Draw Bolt(Rgb c, double widthShare = 0.4) {
-    return [c, widthShare](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5 - widthShare / 2, c.r, c.g, c.b, 0.8);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.5 + widthShare / 2, c.r, c.g, c.b, 0.8);
+// An elongated glowing bolt filling the cell: a white core fading out
+// through the colour (additive: the dark edge vanishes).
+Draw Bolt(Rgb c, double core = 0.4) {
+    return [c, core](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2 - 1, h / 2 - 1);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, core * 0.6, Mix(c, {1, 1, 1}, 0.5).r, Mix(c, {1, 1, 1}, 0.5).g,
+                                          Mix(c, {1, 1, 1}, 0.5).b, 1);
+        cairo_pattern_add_color_stop_rgba(p, core, c.r, c.g, c.b, 0.9);
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, p);
-        RoundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) / 2 - 1);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_restore(cr);
+    };
+}
+
+// A beam of constant profile from the cell's top to its bottom, so that
+// tiles of it follow each other without a seam.
+Draw Beam(Rgb c) {
+    return [c](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(1, 0, w - 1, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.3, c.r, c.g, c.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, c.r, c.g, c.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        cairo_set_source(cr, p);
+        cairo_rectangle(cr, 1, 0, w - 2, h);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     };
@@ -257,7 +284,7 @@ void DrawAtlas(Canvas& a) {
         Flame(red)(cr, w, h);
     });
     Cell(a, 189, 17, 196, 76, Bolt(green, 0.5));        // laser bolt
-    Cell(a, 166, 4, 176, 175, Bolt(red, 0.45));         // laser beam
+    Cell(a, 166, 4, 176, 175, Beam(red));               // laser beam
     Cell(a, 21, 235, 41, 257, Orb(violet));             // arm blob
     Cell(a, 363, 168, 418, 231, CreaturePiece(0));      // creature tail
     Cell(a, 363, 250, 416, 309, CreaturePiece(1));      // body
@@ -273,7 +300,17 @@ void DrawAtlas(Canvas& a) {
             cairo_stroke(cr);
         }
     });
-    Cell(a, 222, 20, 252, 71, Bolt(red, 0.5));          // vertical laser tile
+    // The vertical laser tile is tiled downward: it fills its rows to the
+    // edge (its columns keep the margin).
+    {
+        cairo_t* cr = a.Cr();
+        cairo_save(cr);
+        cairo_rectangle(cr, 223, 20, 28, 51);
+        cairo_clip(cr);
+        cairo_translate(cr, 222, 20);
+        Beam(red)(cr, 30, 51);
+        cairo_restore(cr);
+    }
     Cell(a, 72, 376, 78, 383, Orb(green));              // shot kind 2, debris 3
     Cell(a, 162, 283, 177, 297, Orb(red));              // kind 4
     Cell(a, 134, 418, 148, 434, Spinner(orange, 4));    // kind 5

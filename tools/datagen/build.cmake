@@ -3,7 +3,7 @@
 pkg_check_modules(CAIRO IMPORTED_TARGET cairo cairo-ft)
 pkg_check_modules(FREETYPE2 IMPORTED_TARGET freetype2)
 
-option(QOR_GENERATE_DATA "Generate the game's data folder during the build" OFF)
+option(QOR_GENERATE_DATA "Generate the game's data folder during the build" ON)
 
 if(NOT CAIRO_FOUND OR NOT FREETYPE2_FOUND OR NOT VORBISENC_FOUND)
   message(WARNING "datagen needs cairo, freetype2 and vorbisenc; the data folder is not generated")
