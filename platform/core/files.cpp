@@ -2,10 +2,13 @@
 // ("Z:\home\u\tarvok\data\gfx\mouse.tga", "data\levels\levels.ini") and
 // every stdio open goes through PlatformFopen, which turns them into Linux
 // paths and behaves as Windows does where Linux differs: names match
-// whatever their case, and a folder cannot be opened as a file.
+// whatever their case, and only a regular file opens (a folder, a named
+// pipe or a device is refused, never waited for).
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -118,13 +121,39 @@ FILE* PlatformFopen(const char* windowsPath, const char* mode) {
         if (*m != 't') hostMode[n++] = *m;
     hostMode[n] = '\0';
 
-    FILE* file = fopen(path, hostMode);
-    if (!file) return nullptr;
-    // Linux opens a folder for reading; Windows refuses it.
+    // The file is opened without blocking and looked at before anything is
+    // read or truncated: a named pipe would block the open (or the first
+    // read) for ever, and Linux opens a folder for reading where Windows
+    // refuses it. Anything but a regular file is refused.
+    const bool update = std::strchr(hostMode, '+') != nullptr;
+    int flags = update ? O_RDWR : (hostMode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (hostMode[0] == 'w' || hostMode[0] == 'a') flags |= O_CREAT;
+    if (hostMode[0] == 'a') flags |= O_APPEND;
+    if (std::strchr(hostMode, 'x')) flags |= O_EXCL;
+    if (hostMode[0] != 'r' && hostMode[0] != 'w' && hostMode[0] != 'a') {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         errno = EACCES;
+        return nullptr;
+    }
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (hostMode[0] == 'w' && ftruncate(fd, 0) != 0)) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, hostMode);
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        errno = error;
         return nullptr;
     }
     return file;

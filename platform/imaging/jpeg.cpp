@@ -21,6 +21,10 @@ constexpr int kQuality = 90;
 // A Huffman-coded scan spends at least one bit per 8 x 8 block of a
 // component, and subsampling stretches a block over at most 16 times its
 // pixels; a header asking for more pixels than that of the file is damaged.
+// An arithmetic-coded scan can spend less, and libjpeg's arithmetic decoder
+// fills the data a short file lacks without a warning, so the same bound
+// holds for it too: no real picture is that close to empty, and without it
+// a file of a few hundred bytes would ask for a 16384 x 16384 picture.
 constexpr uint64_t kPixelsPerByte = 64 * 16 * 8;
 
 struct ErrorManager {
@@ -55,7 +59,7 @@ bool ReadJpeg(jpeg_decompress_struct& codec, ErrorManager& err, const uint8_t* d
     if (jpeg_read_header(&codec, TRUE) != JPEG_HEADER_OK) return false;
     const uint64_t w = codec.image_width, h = codec.image_height;
     if (w == 0 || h == 0 || w > kImageMaxSide || h > kImageMaxSide) return false;
-    if (!codec.arith_code && w * h > uint64_t(size) * kPixelsPerByte) return false;
+    if (w * h > uint64_t(size) * kPixelsPerByte) return false;
     const bool grey = codec.num_components == 1;
     if (!grey && codec.jpeg_color_space != JCS_YCbCr && codec.jpeg_color_space != JCS_RGB) return false;
     codec.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRA;

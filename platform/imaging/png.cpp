@@ -18,6 +18,23 @@ namespace {
 // pixel data than that of the whole file is damaged.
 constexpr uint64_t kInflateRatio = 1032;
 
+// libpng allocates an ancillary chunk's whole stated length before reading
+// it (sPLT, tEXt, zTXt, iTXt, pCAL, sCAL, eXIf), whatever its chunk limits
+// say, so a chunk that claims more bytes than the file holds is refused
+// before libpng sees the file: no chunk can be longer than the file.
+bool ChunksFitTheFile(const uint8_t* data, size_t size) {
+    constexpr size_t kSignature = 8, kHeader = 8, kChecksum = 4;
+    size_t pos = kSignature;
+    while (pos + kHeader <= size) {
+        const uint64_t length = uint64_t(data[pos]) << 24 | uint64_t(data[pos + 1]) << 16 |
+                                uint64_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length > size - pos - kHeader) return false;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+        pos += size_t(length) + kHeader + kChecksum;
+    }
+    return true;
+}
+
 struct MemoryFile {
     const uint8_t* data;
     size_t size, pos;
@@ -100,7 +117,7 @@ bool WritePng(png_structp png, png_infop info, FILE* file, const CxImage& image,
 }  // namespace
 
 bool DecodePng(CxImage& image, const uint8_t* data, size_t size) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksFitTheFile(data, size)) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);

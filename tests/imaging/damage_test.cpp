@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "support/allocations.h"
 #include "support/picture_files.h"
 
 namespace qortest {
@@ -140,7 +141,7 @@ Bytes WithPngSides(Bytes file, uint32_t w, uint32_t h) {
 // A JPEG with the sides of its frame header replaced.
 Bytes WithJpegSides(Bytes file, uint16_t w, uint16_t h) {
     for (size_t i = 2; i + 9 < file.size(); ++i)
-        if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
+        if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2 || file[i + 1] == 0xC9)) {
             file[i + 5] = uint8_t(h >> 8), file[i + 6] = uint8_t(h);
             file[i + 7] = uint8_t(w >> 8), file[i + 8] = uint8_t(w);
             return file;
@@ -190,9 +191,31 @@ TEST(Damage, SidesFromHeadersAreBounded) {
     cases.push_back({"jpeg 16385 wide", CXIMAGE_FORMAT_JPG, WithJpegSides(smallJpeg, 16385, 16), 0});
     cases.push_back(
         {"jpeg 16384 x 16384 in a few bytes", CXIMAGE_FORMAT_JPG, WithJpegSides(smallJpeg, 16384, 16384), 0});
+    const Bytes arithmetic = JpegFile(16, 16, false, false, PackRows(16, 16, pack, Noise), 95, true);
+    cases.push_back({"jpeg arithmetic-coded, 16 x 16", CXIMAGE_FORMAT_JPG, arithmetic, 16});
+    cases.push_back({"jpeg arithmetic-coded, 16384 x 16384 in a few bytes", CXIMAGE_FORMAT_JPG,
+                     WithJpegSides(arithmetic, 16384, 16384), 0});
+    // A chunk claiming more bytes than the file holds, ahead of the image data.
+    for (const char* type : {"sPLT", "tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "eXIf"}) {
+        Bytes file = smallPng;
+        const Bytes chunk = {0x73, 0x73, 0x73, 0x73, uint8_t(type[0]), uint8_t(type[1]), uint8_t(type[2]),
+                             uint8_t(type[3]), 'a', 0, 'b'};
+        file.insert(file.begin() + 33, chunk.begin(), chunk.end());  // right after IHDR
+        cases.push_back({type, CXIMAGE_FORMAT_PNG, file, 0});
+    }
+    Bytes text = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b'};
+    const uint32_t crc = uint32_t(crc32(0, &text[4], 7));
+    for (int i = 0; i < 4; ++i) text.push_back(uint8_t(crc >> (24 - 8 * i)));
+    Bytes withText = smallPng;
+    withText.insert(withText.begin() + 33, text.begin(), text.end());
+    cases.push_back({"png with a tEXt chunk that fits", CXIMAGE_FORMAT_PNG, withText, 8});
     for (const Bound& c : cases) {
-        auto image = Decode(c.file, c.format);
+        std::unique_ptr<CxImage> image;
+        // No header may make the decoder ask for more than a picture of the
+        // file's own size could need.
+        const size_t largest = LargestAllocationDuring([&] { image = Decode(c.file, c.format); });
         EXPECT_EQ(image->GetWidth(), c.width) << c.name;
+        EXPECT_LT(largest, size_t(64) << 20) << c.name;
     }
 }
 

@@ -197,7 +197,7 @@ struct JpegErrors {
 void JpegFail(j_common_ptr codec) { longjmp(reinterpret_cast<JpegErrors*>(codec->err)->jump, 1); }
 
 bool WriteJpeg(jpeg_compress_struct& c, JpegErrors& err, int w, int h, bool grey, bool progressive, const Bytes& rows,
-               int quality, unsigned char** buffer, unsigned long* size) {
+               int quality, bool arithmetic, unsigned char** buffer, unsigned long* size) {
     if (setjmp(err.jump)) return false;
     jpeg_mem_dest(&c, buffer, size);
     c.image_width = w;
@@ -209,6 +209,7 @@ bool WriteJpeg(jpeg_compress_struct& c, JpegErrors& err, int w, int h, bool grey
     // Full-size chroma, so flat blocks keep their colours up to the edges.
     c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (progressive) jpeg_simple_progression(&c);
+    c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
     const size_t rowBytes = size_t(w) * c.input_components;
     while (c.next_scanline < c.image_height) {
@@ -233,7 +234,7 @@ Bytes PngFile(const PngSpec& s, const Bytes& rows) {
     return ok ? out : Bytes();
 }
 
-Bytes JpegFile(int w, int h, bool grey, bool progressive, const Bytes& rows, int quality) {
+Bytes JpegFile(int w, int h, bool grey, bool progressive, const Bytes& rows, int quality, bool arithmetic) {
     jpeg_compress_struct c;
     JpegErrors err;
     c.err = jpeg_std_error(&err.base);
@@ -241,7 +242,7 @@ Bytes JpegFile(int w, int h, bool grey, bool progressive, const Bytes& rows, int
     jpeg_create_compress(&c);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = WriteJpeg(c, err, w, h, grey, progressive, rows, quality, &buffer, &size);
+    const bool ok = WriteJpeg(c, err, w, h, grey, progressive, rows, quality, arithmetic, &buffer, &size);
     jpeg_destroy_compress(&c);
     Bytes out;
     if (ok) out.assign(buffer, buffer + size);

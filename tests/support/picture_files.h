@@ -102,8 +102,9 @@ struct PngSpec {
 Bytes PngFile(const PngSpec& spec, const Bytes& rows);
 
 // A JPEG file through libjpeg from 8-bit RGB or grey rows, top first, with
-// chroma at full size.
-Bytes JpegFile(int w, int h, bool grey, bool progressive, const Bytes& rows, int quality = 95);
+// chroma at full size; Huffman-coded unless arithmetic.
+Bytes JpegFile(int w, int h, bool grey, bool progressive, const Bytes& rows, int quality = 95,
+               bool arithmetic = false);
 
 // Decodes bytes with the kit; deleted with the pointer.
 inline std::unique_ptr<CxImage> Decode(const Bytes& bytes, uint32_t format) {

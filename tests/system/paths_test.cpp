@@ -1,8 +1,10 @@
 // Program folder, MakeFullPath, the module name and the file boundary.
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <cerrno>
 #include <string>
 
@@ -119,17 +121,39 @@ TEST_F(PathsTest, LinuxFolderThroughModuleNameAndPlatformFopen) {
     EXPECT_STREQ(text, "[DATA]\r\n");  // "t" changes nothing on Linux
     fclose(file);
 
-    // A folder is refused as Windows refuses it; a missing file fails.
-    errno = 0;
-    EXPECT_EQ(PlatformFopen(MakeFullPath("data\\levels"), "rb"), nullptr);
-    EXPECT_EQ(errno, EACCES);
+    // Only a regular file opens: a folder is refused as Windows refuses it,
+    // and a named pipe with no writer at once instead of blocking for ever.
+    ASSERT_EQ(mkfifo(temp.Path("bin/Data/Levels/pipe.ini").c_str(), 0600), 0);
+    for (const char* name : {"data\\levels", "data\\levels\\pipe.ini"}) {
+        for (const char* how : {"rb", "r+b", "wb", "ab"}) {
+            SCOPED_TRACE(testing::Message() << name << " " << how);
+            errno = 0;
+            EXPECT_EQ(PlatformFopen(MakeFullPath(name), how), nullptr);
+            EXPECT_TRUE(errno == EACCES || errno == ENXIO || errno == EISDIR) << errno;
+        }
+    }
     EXPECT_EQ(PlatformFopen(MakeFullPath("data\\levels\\missing.ini"), "rb"), nullptr);
+    EXPECT_EQ(PlatformFopen(MakeFullPath("data\\levels\\levels.ini"), "q"), nullptr);
 
-    // A new file goes into the folder that exists in another case.
+    // A new file goes into the folder that exists in another case; "w"
+    // empties an old one, "a" adds to it, "r+" writes over its start.
     file = PlatformFopen(MakeFullPath("DATA\\new.raw"), "wb");
     ASSERT_NE(file, nullptr);
+    fputs("abcdef", file);
     fclose(file);
-    EXPECT_TRUE(std::filesystem::exists(temp.Path("bin/Data/new.raw")));
+    EXPECT_EQ(qortest::ReadText(temp.Path("bin/Data/new.raw")), "abcdef");
+    struct Case {
+        const char* mode;
+        const char* text;
+        const char* after;
+    } cases[] = {{"ab", "gh", "abcdefgh"}, {"r+b", "XY", "XYcdefgh"}, {"wb", "new", "new"}, {"a+", "!", "new!"}};
+    for (const Case& c : cases) {
+        file = PlatformFopen(MakeFullPath("data\\NEW.RAW"), c.mode);
+        ASSERT_NE(file, nullptr) << c.mode;
+        fputs(c.text, file);
+        fclose(file);
+        EXPECT_EQ(qortest::ReadText(temp.Path("bin/Data/new.raw")), c.after) << c.mode;
+    }
 }
 
 }  // namespace

@@ -80,27 +80,28 @@ TEST(QorResourceTest, DestructorClosesTheFile) {
     EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 }
 
-// A position that cannot be told (a pipe), or one beyond 32 bits, is a
-// failure and leaves the output alone, never a negative or cut size.
+// A pipe is refused at the open (it could block and cannot be told); a
+// position beyond 32 bits is a failure that leaves the output alone, never
+// a negative or cut size.
 TEST(QorResourceTest, UntellablePositionIsAFailure) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
+    QorResource piped;
+    EXPECT_NE(piped.OpenResource(pipePath.c_str(), kResourceRead), kResourceOk);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+
     TempFolder temp;
     const std::string huge = temp.Path("huge.bin");
     WriteFile(huge, "");
     ASSERT_EQ(truncate(huge.c_str(), 3LL << 30), 0);  // a sparse 3 GiB file
-
-    const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
-    for (const std::string& name : {pipePath, huge}) {
-        QorResource r;
-        ASSERT_EQ(r.OpenResource(name.c_str(), kResourceRead), kResourceOk) << name;
-        r.SeekInResource(2, 0);
-        int32_t position = 1234;
-        EXPECT_NE(r.TellResource(&position), kResourceOk) << name;
-        EXPECT_EQ(position, 1234) << name;
-    }
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
+    QorResource r;
+    ASSERT_EQ(r.OpenResource(huge.c_str(), kResourceRead), kResourceOk);
+    r.SeekInResource(2, 0);
+    int32_t position = 1234;
+    EXPECT_NE(r.TellResource(&position), kResourceOk);
+    EXPECT_EQ(position, 1234);
 }
 
 // An archive handler in the list is asked before the file system.
