@@ -22,19 +22,13 @@
 namespace {
 
 // The window is closing, or its close (the window's close button, SIGINT,
-// SIGTERM) is already waiting in the queue. The ending's waits for a
-// released button or key handle no message, so they look at the queue
-// without taking from it: a stuck key cannot keep the window open.
+// SIGTERM) is already waiting in the queue. The ending's waits for the
+// mouse button and for fire handle no message, so they look at the queue
+// without taking from it: a stuck button or key cannot keep the window open.
 bool IsCloseComing() {
     if (GameWindow->IsQuitRequested()) return true;
-    MSG message;
-    return PeekMessageA(&message, GameWindow->GetWindowHandle(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE) &&
-           message.message == WM_CLOSE;
-}
-
-void WaitWhileKeyDown(QorKeyCode key) {
-    while (IsKeyDown(key) && !IsCloseComing()) {
-    }
+    MSG pending;
+    return PeekMessageA(&pending, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE) != FALSE;
 }
 
 // The score line "-<score>-" at the top, with its shadow one pixel to the
@@ -151,8 +145,8 @@ void PauseGame() {
 void RunEnding() {
     while (IsMouseButtonDown() && !IsCloseComing()) {
     }
-    WaitWhileKeyDown(QorKeyCode::Space);
-    WaitWhileKeyDown(QorKeyCode::LeftControl);
+    WaitKeyRelease(QorKeyCode::Space);
+    WaitKeyRelease(QorKeyCode::LeftControl);
 
     // The fade's alpha is a double: its 0.01 steps reach 0 after 99 drawn
     // frames (0.99 down to 0.01).

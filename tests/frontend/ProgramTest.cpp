@@ -1,0 +1,130 @@
+// The program from its entry to its end on the virtual host: the start
+// dialog from a script, the game window made by the entry itself, the
+// title, the way screen and the exit sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrontendTest.h"
+#include "engine/window/QorWindow.h"
+#include "frontend/Program.h"
+#include "frontend/StartDialog.h"
+#include "frontend/TitleScreen.h"
+#include "game/SharedState.h"
+#include "game/level/LevelList.h"
+#include "game/sound/SoundBank.h"
+#include "platform/host/virtual/dialog_control.h"
+#include "platform/host/virtual/input_control.h"
+#include "platform/host/virtual/virtual.h"
+#include "platform/input/keyboard.h"
+#include "support/files.h"
+
+namespace {
+
+// The virtual time of the last presented frame.
+uint64_t lastPresentTime;
+void RecordPresentTime() { lastPresentTime = virt::Now(); }
+const bool kPresentHook = (virt::AddPresentHook(&RecordPresentTime), true);
+
+constexpr uint64_t kSecond = 1000000000ull;
+
+// The title from its start: 25 fade-in frames; a confirm at menu frame 15
+// fades the logo out over 10 frames and the screen to black over 25.
+constexpr uint64_t kTitleConfirm = 40;
+constexpr uint64_t kTitleEnd = kTitleConfirm + 10 + 25;
+
+class ProgramTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        // The entry makes its own window and sound bank, and finds the
+        // program folder from the executable.
+        FreeSoundBank();
+        delete GameWindow;
+        GameWindow = nullptr;
+        // The quit message the deleted window posted is not the program's.
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        virt::SetExecutablePath(DiskPath("tarvok"));
+        lastPresentTime = 0;
+    }
+    void TearDown() override {
+        virt::SetExecutablePath("");
+        FrontendTest::TearDown();
+    }
+    std::string Saved() const {
+        qortest::Bytes bytes = qortest::ReadBytes(DiskPath("preferences.raw"));
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+TEST_F(ProgramTest, QuitInTheDialogEndsAtOnce) {
+    virt::SetDialogScript({virt::ClickOn(QuitButton)});
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(GameWindow, nullptr);
+    EXPECT_TRUE(virt::Windows().empty());
+    EXPECT_FALSE(qortest::FileExists(DiskPath("preferences.raw")));
+    // The settings were written back all the same; there was no pause.
+    EXPECT_TRUE(qortest::FileExists(DiskPath("data/fullscreen.stt")));
+    EXPECT_TRUE(qortest::FileExists(DiskPath("data/gamepad.stt")));
+    EXPECT_LT(virt::Now(), kSecond);
+}
+
+TEST_F(ProgramTest, ACloseOnTheTitleRunsTheExitSequence) {
+    virt::SetDialogScript({virt::ClickOn(PlayButton)});
+    CloseAt(30);
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    // The dialog's frame, 29 title frames with the close after the last,
+    // one frame of the fade to black.
+    EXPECT_EQ(virt::FramesPresented(), 31u);
+    EXPECT_EQ(Saved().size(), 84u);
+    EXPECT_EQ(CursorPicture, nullptr);
+    EXPECT_EQ(GameWindow, nullptr);
+    EXPECT_TRUE(virt::Windows().empty());
+    EXPECT_TRUE(virt::SystemCursorVisible());
+    EXPECT_GE(virt::Now() - lastPresentTime, kSecond);
+}
+
+TEST_F(ProgramTest, EscapeOnTheWayScreenGoesBackToTheTitle) {
+    GameFinished = 1;
+    LevelNumber = 5;
+    virt::SetDialogScript({virt::ClickOn(PlayButton)});
+    MoveMouse(10, 10);
+    Tap(kTitleConfirm, VK_RETURN);
+    Tap(kTitleEnd + 15, VK_RIGHT);  // Tiger
+    Tap(kTitleEnd + 20, VK_ESCAPE);
+    // The second title: a close once it shows its menu.
+    CloseAt(kTitleEnd + 20 + 30);
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(GameFinished, 0);
+    EXPECT_EQ(LevelNumber, 1);
+    EXPECT_EQ(Preferences.ChosenWay, Tiger);
+    EXPECT_EQ(Saved()[6], Tiger);
+}
+
+TEST_F(ProgramTest, TheJoystickIsUsedOnlyWhenTheGamepadByteIsOne) {
+    for (uint8_t gamepad : {0, 1, 2}) {
+        SCOPED_TRACE(int(gamepad));
+        Restart();
+        virt::PlugJoystick(0, true);
+        ASSERT_TRUE(WriteFile("data\\gamepad.stt", &gamepad, 1));
+        virt::SetDialogScript({virt::ClickOn(PlayButton)});
+        CloseAt(30);
+        ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(virt::JoystickReads() > 0, gamepad == 1);
+    }
+}
+
+TEST_F(ProgramTest, AWindowThatCannotOpenEndsTheProgramWithoutSaving) {
+    ASSERT_TRUE(WriteFile("preferences.raw", std::string(84, '\x01')));
+    virt::SetDialogScript({virt::ClickOn(PlayButton)});
+    virt::FailCall("DirectDrawCreateEx", -1);
+    EXPECT_NE(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_FALSE(virt::MessageBoxes().empty());
+    EXPECT_EQ(GameWindow, nullptr);
+    EXPECT_TRUE(virt::Windows().empty());
+    EXPECT_EQ(Saved(), std::string(84, '\x01'));
+}
+
+}  // namespace
