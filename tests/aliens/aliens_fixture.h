@@ -66,3 +66,14 @@ private:
     void LoadTestSounds();
     std::vector<int> bufferOfSlot_;
 };
+
+// The alien fixture with a level of one started layer and no aliens of its
+// own: the tests place their aliens into its records.
+class EmptyLayerTest : public AliensTest {
+protected:
+    void SetUp() override {
+        AliensTest::SetUp();
+        if (HasFatalFailure()) return;
+        StartTestLevel(*OneLayerLevel({}));
+    }
+};

@@ -14,14 +14,8 @@
 
 namespace {
 
-class BossesTest : public AliensTest {
+class BossesTest : public EmptyLayerTest {
 protected:
-    void SetUp() override {
-        AliensTest::SetUp();
-        if (HasFatalFailure()) return;
-        auto level = OneLayerLevel({});
-        StartTestLevel(*level);
-    }
     Alien* PlaceBoss(int type, float x, float y) { return PlaceDetached(0, type, x, y, Boss); }
 };
 

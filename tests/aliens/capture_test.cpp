@@ -11,13 +11,11 @@
 
 namespace {
 
-class CaptureTest : public AliensTest {
+class CaptureTest : public EmptyLayerTest {
 protected:
     void SetUp() override {
-        AliensTest::SetUp();
+        EmptyLayerTest::SetUp();
         if (HasFatalFailure()) return;
-        auto level = OneLayerLevel({});
-        StartTestLevel(*level);
         LoadDivePaths({StraightSegment(0, 0, 0, 550)});
     }
     // A capturer standing at y 370 with its beam on and turned about, its

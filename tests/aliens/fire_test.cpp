@@ -12,13 +12,11 @@
 
 namespace {
 
-class FireTest : public AliensTest {
+class FireTest : public EmptyLayerTest {
 protected:
     void SetUp() override {
-        AliensTest::SetUp();
+        EmptyLayerTest::SetUp();
         if (HasFatalFailure()) return;
-        auto level = OneLayerLevel({});
-        StartTestLevel(*level);
         FireOdds = 600;
     }
     int LiveCreatures() const {

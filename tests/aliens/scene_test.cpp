@@ -195,6 +195,21 @@ TEST_F(SceneTest, HatchlingsByLevelBandSparingTheBossesRecords) {
     EXPECT_FALSE(SpawnRandomAlien(100, 100));
 }
 
+TEST_F(SceneTest, FramesWithoutAPictureDrawNothingAndSpawnAtSizeZero) {
+    StartOneAlienLevel();
+    delete AlienPictures[13];
+    AlienPictures[13] = nullptr;
+    SpawnSpecialAlien();
+    Alien* special = CurrentLevel.GetAlien(0, 1);
+    EXPECT_EQ(special->type, 5);
+    EXPECT_EQ(special->width, 0);
+    EXPECT_EQ(special->height, 0);
+    Alien* alien = CurrentLevel.GetAlien(0, 0);
+    alien->frame = alien->firstFrame = alien->lastFrame = 140;  // no picture there
+    Frames(5);
+    EXPECT_EQ(alien->active, 1);
+}
+
 TEST_F(SceneTest, LayerCountsBeyondTheRecordNeverReachAnAccessor) {
     StartOneAlienLevel();
     LevelLayerCount = 40;

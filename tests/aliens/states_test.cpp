@@ -10,16 +10,9 @@
 
 namespace {
 
-class StatesTest : public AliensTest {
+class StatesTest : public EmptyLayerTest {
 protected:
-    void SetUp() override {
-        AliensTest::SetUp();
-        if (HasFatalFailure()) return;
-        // A layer whose own aliens are all placed by the tests.
-        auto level = OneLayerLevel({});
-        StartTestLevel(*level);
-    }
-    // Straight down by 550 from the dive origin, and a short one.
+    // Straight down by 550 from the dive origin.
     void LoadStraightDives() { LoadDivePaths({StraightSegment(0, 0, 0, 550)}); }
 };
 
