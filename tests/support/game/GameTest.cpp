@@ -16,6 +16,7 @@
 #include "platform/host/virtual/virtual.h"
 #include "platform/imaging/imaging.h"
 #include "support/files.h"
+#include "support/game/LevelData.h"
 
 namespace {
 
@@ -106,52 +107,23 @@ bool GameTest::WritePicture(const std::string& relative, int width, int height,
 }
 
 std::unique_ptr<LevelImage> GameTest::NewLevel(int height, const char* name) {
-    std::unique_ptr<LevelImage> level(new LevelImage);
-    std::memset(level.get(), 0, sizeof(LevelImage));
-    level->levelHeight = height;
-    std::snprintf(level->levelName, sizeof level->levelName, "%s", name);
-    return level;
+    return gametest::NewLevel(height, name);
 }
 
 Alien GameTest::MakeAlien(int type, float width, float height, float centreX, float centreY) {
-    Alien alien;
-    std::memset(&alien, 0, sizeof alien);
-    alien.type = type;
-    alien.active = 1;
-    alien.width = width;
-    alien.height = height;
-    alien.targetX = centreX;
-    alien.targetY = centreY;
-    alien.heading = 180;
-    alien.drawAngle = 180;
-    return alien;
+    return gametest::MakeAlien(type, width, height, centreX, centreY);
 }
 
 BezierSegment GameTest::StraightSegment(double x0, double y0, double x1, double y1) {
-    BezierSegment s;
-    std::memset(&s, 0, sizeof s);
-    s.startX = x0;
-    s.startY = y0;
-    s.control1X = x0 + (x1 - x0) / 3;
-    s.control1Y = y0 + (y1 - y0) / 3;
-    s.control2X = x0 + 2 * (x1 - x0) / 3;
-    s.control2Y = y0 + 2 * (y1 - y0) / 3;
-    s.endX = x1;
-    s.endY = y1;
-    return s;
+    return gametest::StraightSegment(x0, y0, x1, y1);
 }
 
 bool GameTest::WriteLevel(const std::string& relative, const LevelImage& level, size_t size) const {
-    // A size beyond the image adds zero bytes (a longer file).
-    qortest::Bytes bytes(size, 0);
-    if (size > 0) std::memcpy(bytes.data(), &level, size < sizeof level ? size : sizeof level);
-    return qortest::WriteFile(DiskPath(relative), bytes);
+    return qortest::WriteFile(DiskPath(relative), gametest::LevelBytes(level, size));
 }
 
 bool GameTest::WriteLayer(const std::string& relative, const LevelLayer& layer, size_t size) const {
-    qortest::Bytes bytes(size, 0);
-    if (size > 0) std::memcpy(bytes.data(), &layer, size < sizeof layer ? size : sizeof layer);
-    return qortest::WriteFile(DiskPath(relative), bytes);
+    return qortest::WriteFile(DiskPath(relative), gametest::LayerBytes(layer, size));
 }
 
 void GameTest::PresentFrames(int n) const {

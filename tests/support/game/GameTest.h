@@ -53,12 +53,9 @@ protected:
     // A picture from 32-bit pixels (0xAARRGGBB, first row the top one).
     bool WritePicture(const std::string& relative, int width, int height, const std::vector<uint32_t>& argb) const;
 
-    // A zeroed level image with a height and a name (no layers yet).
+    // The builders of LevelData.h, at hand in the tests.
     static std::unique_ptr<LevelImage> NewLevel(int height = 480, const char* name = "Test level");
-    // A live alien record as the data set writes it: type, the picture's
-    // size, its settling centre, active 1, heading and draw angle 180.
     static Alien MakeAlien(int type, float width, float height, float centreX, float centreY);
-    // A straight segment with its control points at a third and two thirds.
     static BezierSegment StraightSegment(double x0, double y0, double x1, double y1);
     // The first size bytes of a level image or of a layer (.spl) image;
     // beyond the image, zero bytes.
