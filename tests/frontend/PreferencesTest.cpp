@@ -2,6 +2,9 @@
 // 84-byte image written at its offsets, and saves that cannot complete.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -145,13 +148,22 @@ TEST_F(PreferencesTest, ASaveThatFailsHalfwayLeavesTheOldFileWhole) {
     old.BestScores[0][1][2] = 987654;
     const std::string oldImage = Image(old);
     ASSERT_TRUE(WriteFile("preferences.raw", oldImage));
-    // Every write to the temporary file fails once it reaches the disk.
-    std::filesystem::create_symlink("/dev/full", DiskPath("preferences.raw.tmp"));
 
+    // A disk that takes 40 bytes and no more: the temporary file opens, its
+    // write stops halfway.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Preferences.BestScores[0][1][2] = 1;
     SavePreferences();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
     EXPECT_EQ(FileBytes(), oldImage);
-    EXPECT_FALSE(std::filesystem::is_symlink(DiskPath("preferences.raw.tmp")));
+    EXPECT_FALSE(qortest::FileExists(DiskPath("preferences.raw.tmp")));
 }
 
 TEST_F(PreferencesTest, WithoutATemporaryFileTheFileIsWrittenInPlace) {
