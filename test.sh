@@ -44,3 +44,9 @@ done
 
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300
+
+# Each virtual-host test program once more as a whole, its tests in a random
+# order (the seed is printed), so that no test leans on what another left.
+find . -maxdepth 1 -type f -executable -name 'test_*' ! -name test_desktop -printf '%f\n' | xargs -P "$jobs" -I{} sh -c \
+  './{} --gtest_shuffle --gtest_brief=1 >{}.shuffled.log 2>&1 || { echo "{} failed shuffled:"; cat {}.shuffled.log; exit 255; }'
+echo "shuffled runs passed"

@@ -62,6 +62,9 @@ struct Backend {
     Expect expect;
 };
 
+// The back end's name where GoogleTest prints the parameter.
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
 const Backend kBackends[] = {
     {"OpenGL", true, {true, false, true, -1, true, true, true, true, 18, 2, false}},
 #if QORTEST_WITH_D3D
