@@ -1,6 +1,8 @@
 // Alien set-up: the spacing of the columns, the sprite list, the capturer
 // rule and the type table's start values.
 
+#include <cstdlib>
+
 #include "game/aliens/AlienSetUp.h"
 #include "game/aliens/AlienStates.h"
 #include "game/level/Alien.h"
@@ -66,15 +68,26 @@ TEST_F(SetUpTest, PathAliensWaitOffScreenWithTheirLivesAndTargetsAsCorners) {
     EXPECT_EQ(CurrentLevel.layers[0].aliens[1].frameCounter, 1);
 }
 
-TEST_F(SetUpTest, RandomStartFramesStayInTheirCycles) {
-    ASSERT_TRUE(Start({{{6, 10}, {7, 10}, {20, 10}, {6, 10}, {7, 10}, {20, 10}, {7, 10}, {20, 10}}}));
-    for (int j = 0; j < 8; ++j) {
-        const Alien& a = CurrentLevel.layers[0].aliens[j];
-        SCOPED_TRACE(a.type);
-        EXPECT_GE(a.frame, a.firstFrame);
-        EXPECT_LE(a.frame, a.firstFrame + (a.type == 6 ? 1 : 2));
-        EXPECT_LE(a.frame, a.lastFrame);
+TEST_F(SetUpTest, RandomStartFramesAreDrawnRecordByRecord) {
+    const int types[] = {6, 7, 4, 20, 6, 7, 20, 7, 20};
+    std::vector<std::pair<int, float>> layer;
+    for (int type : types) layer.push_back({type, 10});
+    // One draw for each record of types 6, 7 and 20, in slot order.
+    srand(1234);
+    std::vector<int> expected;
+    for (int type : types) {
+        if (type == 4) {
+            expected.push_back(12);
+            continue;
+        }
+        int draw = rand();
+        expected.push_back(type == 6 ? 7 + draw % 2 : type == 7 ? 3 + draw % 3 : 29 + draw % 3);
     }
+    srand(1234);
+    ASSERT_TRUE(Start({layer}));
+    std::vector<int> frames;
+    for (size_t j = 0; j < layer.size(); ++j) frames.push_back(CurrentLevel.layers[0].aliens[j].frame);
+    EXPECT_EQ(frames, expected);
 }
 
 TEST_F(SetUpTest, ANewCapturerWaitsWhileACarriedOverOneLives) {
