@@ -336,20 +336,32 @@ TEST(DataLevels, EveryWayOfEachCampaignCoversEveryMechanism) {
             const std::string list = lint::DataFolder() + "/levels/scene" + std::to_string(scene) + "/" + way +
                                      "/levels.ini";
             SCOPED_TRACE(list);
+            std::vector<std::string> faults;
+            const auto m = AsMap(ParseIni(qortest::ReadText(list), faults));
             std::set<int> types;
+            bool creatureUnderWater = false, creatureOverScene = false;
+            int n = 1;
             for (const std::string& level : ListedLevels(program, list)) {
                 const std::set<int> t = CheckLevelImage(level);
                 types.insert(t.begin(), t.end());
+                const std::string i = std::to_string(n++);
+                const int b = atoi(m.at("B" + i).c_str()), s = atoi(m.at("S" + i).c_str());
+                // Sea serpents start as the water wraps (it moves at S 1..2);
+                // fire-snakes come from a type 10 over any other ground.
+                creatureUnderWater = creatureUnderWater || (b == 1 && s >= 1);
+                creatureOverScene = creatureOverScene || (b != 1 && t.count(10));
             }
-            // Every alien type; the alert alien 19 comes from an 18.
-            for (int t = 2; t <= 25; ++t)
-                if (t != 19) {
-                    EXPECT_TRUE(types.count(t)) << "type " << t << " missing";
-                }
-            std::vector<std::string> faults;
-            const auto m = AsMap(ParseIni(qortest::ReadText(list), faults));
+            EXPECT_TRUE(creatureUnderWater);
+            EXPECT_TRUE(creatureOverScene);
+            // Every alien type, so every boss, the capturer, the egg layers
+            // and the red alert; the alert alien 19 comes from an 18.
+            for (int t = 2; t <= 25; ++t) {
+                if (t == 19) continue;
+                EXPECT_TRUE(types.count(t)) << "type " << t << " missing";
+            }
             std::set<int> backgrounds;
-            for (int n = 1; m.count("B" + std::to_string(n)); ++n) backgrounds.insert(atoi(m.at("B" + std::to_string(n)).c_str()));
+            for (int k = 1; m.count("B" + std::to_string(k)); ++k)
+                backgrounds.insert(atoi(m.at("B" + std::to_string(k)).c_str()));
             EXPECT_EQ(backgrounds.size(), 4u) << "all four backgrounds";
         }
     // The second campaign has levels of its own.

@@ -146,11 +146,11 @@ bool WriteBackgrounds(const std::string& data) {
     {
         TileNoise n(404, 256, 256);
         auto c = FromFunction(256, 256, [&](int x, int y) {
-            const double hole = n.Fbm(x, y, 3, 4), v = n.Fbm(x + 50, y + 9, 6, 4);
+            const double hole = n.Fbm(x, y, 5, 3), v = n.Fbm(x + 50, y + 9, 6, 4);
             const Rgb rock = Ramp(v, {{0.0, {0.08, 0.06, 0.05}}, {0.6, {0.3, 0.22, 0.18}}, {1.0, {0.5, 0.4, 0.3}}});
-            if (hole > 0.62) return Rgba{0, 0, 0, 0};
+            if (hole > 0.6) return Rgba{0, 0, 0, 0};
             // Glowing rims around the holes.
-            const double rim = std::max(0.0, (hole - 0.55) / 0.07);
+            const double rim = std::max(0.0, (hole - 0.53) / 0.07);
             const Rgb col = Mix(rock, {0.9, 0.35, 0.05}, rim * 0.8);
             return Rgba{col.r, col.g, col.b, 1};
         });

@@ -159,12 +159,15 @@ void ShadeFill(cairo_t* cr, double cx, double cy, double radius, Rgb light, Rgb 
 }
 
 void Glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double coreAlpha) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(0.5, radius));
+    // Radii are in user units, which may be a sprite's unit square.
+    radius = std::max(1e-3, radius);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, coreAlpha);
     cairo_pattern_add_color_stop_rgba(p, 0.25, c.r, c.g, c.b, coreAlpha * 0.9);
     cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, std::max(0.5, radius), 0, 2 * M_PI);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
