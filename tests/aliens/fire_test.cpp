@@ -151,7 +151,8 @@ TEST_F(FireTest, TheDiverSightsTheShipAndStartsOneCreaturePerAim) {
     }
     // Without the picture of frame 1 the line is not drawn; the aim and the
     // creature run all the same.
-    delete AlienPictures[1];
+    // An empty entry of the table (the picture itself is kept and put back).
+    QorGraphic* kept = AlienPictures[1];
     AlienPictures[1] = nullptr;
     Effects->ResetEffects();
     Alien* alien = PlaceDetached(0, 10, 400, 300, Dive);
@@ -161,6 +162,7 @@ TEST_F(FireTest, TheDiverSightsTheShipAndStartsOneCreaturePerAim) {
     PlayerShip->y = 500;
     AlienFire(alien);
     EXPECT_EQ(LiveCreatures(), 1);
+    AlienPictures[1] = kept;
 }
 
 TEST_F(FireTest, TheSleeperWakesOnlyOffItsPath) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "aliens/aliens_fixture.h"
+#include "engine/picture/QorGraphic.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"
@@ -197,7 +198,8 @@ TEST_F(SceneTest, HatchlingsByLevelBandSparingTheBossesRecords) {
 
 TEST_F(SceneTest, FramesWithoutAPictureDrawNothingAndSpawnAtSizeZero) {
     StartOneAlienLevel();
-    delete AlienPictures[13];
+    // An empty entry of the table (the picture itself is kept and put back).
+    QorGraphic* kept = AlienPictures[13];
     AlienPictures[13] = nullptr;
     SpawnSpecialAlien();
     Alien* special = CurrentLevel.GetAlien(0, 1);
@@ -208,6 +210,7 @@ TEST_F(SceneTest, FramesWithoutAPictureDrawNothingAndSpawnAtSizeZero) {
     alien->frame = alien->firstFrame = alien->lastFrame = 140;  // no picture there
     Frames(5);
     EXPECT_EQ(alien->active, 1);
+    AlienPictures[13] = kept;
 }
 
 TEST_F(SceneTest, LayerCountsBeyondTheRecordNeverReachAnAccessor) {
