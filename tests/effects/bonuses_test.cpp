@@ -78,7 +78,7 @@ TEST_F(BonusesTest, TheSmartBombHurtsAliensOnTheirWayAndClearsTheShots) {
     CurrentLevel.layerCount = 1;
     LevelLayerCount = 1;
     Alien* onItsWay = CurrentLevel.GetAlien(0, 0);
-    *onItsWay = MakeAlien(4, 40, 40, 300, 200);
+    *onItsWay = MakeAlien(5, 40, 40, 300, 200);  // the special alien drops a bonus
     onItsWay->life = 20;
     onItsWay->pathPosition = 5;
     Alien* waiting = CurrentLevel.GetAlien(0, 1);
@@ -99,6 +99,10 @@ TEST_F(BonusesTest, TheSmartBombHurtsAliensOnTheirWayAndClearsTheShots) {
     Effects->UpdateBonuses();
     EXPECT_EQ(0, onItsWay->active);
     EXPECT_GT(PlayerShip->score, 0);  // scored through AlienDestroyed
+    // Its bonus went into the first free record while the bomb's was still alive.
+    EXPECT_EQ(0, Effects->bonuses[0].life);
+    EXPECT_EQ(1, Effects->bonuses[1].life);
+    EXPECT_EQ(onItsWay->x, Effects->bonuses[1].x);
     EXPECT_EQ(1, waiting->active);
     EXPECT_EQ(20, waiting->life);
     EXPECT_EQ(1, tough->active);

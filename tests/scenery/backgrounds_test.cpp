@@ -145,6 +145,23 @@ TEST_F(BackgroundsTest, TheRedAlertTintReplacesTheFade) {
     EXPECT_NEAR(0x30 * 0.6, alert.B(x, y), 8);
 }
 
+TEST_F(BackgroundsTest, WaterAndLavaScrollHalfAsFastAgain) {
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        Shown();
+        PlayerShip->backgroundPhase = kBackgroundFadingOut;
+        FramesUntilPhaseLeaves(kBackgroundFadingOut, kind);
+        BackgroundState = BackgroundRunState{};
+        PlayerShip->scrollMode = 3;
+        PlayerShip->scrollSpeed = 2;
+        PlayerShip->DrawBackground();
+        PlayerShip->DrawBackground();
+        EXPECT_EQ(4, BackgroundState.backgroundOffset);
+        EXPECT_EQ(6, kind == Marine ? BackgroundState.waterOffset : BackgroundState.lavaOffset);
+        EXPECT_EQ(0, kind == Marine ? BackgroundState.lavaOffset : BackgroundState.waterOffset);
+    }
+}
+
 // A missing picture has no size: nothing is tiled and the frame ends.
 TEST_F(BackgroundsTest, PicturesWithoutSizeDrawNothing) {
     for (int kind : {0, 1, 2, 3, 7}) {
