@@ -132,7 +132,20 @@ TEST_F(BonusesTest, APraiseTextLastsSeventyNineFramesAndPaysThreeHundredNinetyFi
     PlayerShip->score = 0;
     PlayerShip->energy = 0;
     Effects->SpawnPraiseText(300, 200);
-    int frames = 0;
+    // Shown once its life is 0.9 or less: the steps of 0.003 reach 0.898 in
+    // the 34th frame, so it is invisible for 33 frames and shows for 46.
+    auto litAfterOneFrame = [] {
+        FillScreen(0, 0, 0);
+        Effects->UpdatePraiseTexts();
+        Screen screen = ReadScreen();
+        int lit = 0;
+        for (uint32_t p : screen.rgb) lit += p != 0;
+        return lit;
+    };
+    for (int i = 0; i < 32; i++) Effects->UpdatePraiseTexts();
+    EXPECT_EQ(0, litAfterOneFrame());
+    EXPECT_GT(litAfterOneFrame(), 0);
+    int frames = 34;
     while (Effects->praiseTexts[0].life > 0 && frames < 200) {
         Effects->UpdatePraiseTexts();
         frames++;
