@@ -8,6 +8,8 @@
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"
 #include "game/level/LevelList.h"
+#include "platform/host/virtual/input_control.h"
+#include "platform/host/virtual/virtual.h"
 
 namespace {
 
@@ -118,6 +120,19 @@ TEST_F(SceneTest, FourStragglersEndTheLevelIn701FramesInARow) {
     }
     AliensSeen = 4;
     EXPECT_TRUE(IsLevelComplete());
+}
+
+TEST_F(SceneTest, NAndLTogetherEndAnyLevelOnceNIsReleased) {
+    StartOneAlienLevel();
+    ScrollPosition = 100;  // its layer has not started: the level is not over
+    EXPECT_FALSE(IsLevelComplete());
+    virt::PressKey('N');
+    EXPECT_FALSE(IsLevelComplete()) << "N alone";
+    virt::PressKey('L');
+    virt::AtPoll(virt::Polls() + 20, [] { virt::ReleaseKey('N'); });
+    EXPECT_TRUE(IsLevelComplete());
+    EXPECT_FALSE(virt::IsKeyHeld('N'));
+    virt::ReleaseKey('L');
 }
 
 TEST_F(SceneTest, TheSearchesGoSlotBySlotAcrossTheLayers) {
