@@ -30,7 +30,8 @@ EffectsManager::EffectsManager() {
     for (QorGraphic*& picture : bonusPictures) picture = nullptr;
     for (int i = 0; i < kBonusKindCount; i++) bonusPictures[i] = CreatePicture();
     for (int kind : kBonusLoadOrder) {
-        if (bonusPictures[kind] != nullptr) bonusPictures[kind]->LoadPicture(MakeFullPath(kBonusFiles[kind]), true, true);
+        if (bonusPictures[kind] != nullptr)
+            bonusPictures[kind]->LoadPicture(MakeFullPath(kBonusFiles[kind]), true, true);
     }
     font = new (std::nothrow) QorFont(MakeFullPath("data\\gfx\\fonte2.tga"), EffectsFontGlyphs);
     ResetEffects();

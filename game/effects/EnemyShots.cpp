@@ -265,9 +265,9 @@ void EffectsManager::DrawEggShadows() {
         const float zoom = EggZoom(shot.phase);
         picture->SetTint(0, 0, 0, 0.2f);
         picture->SetBlendMode(1);
-        picture->BlitAlphaRotoZoom(144, 211, 159, 235, EffectPixel(shot.x - 25),
-                                   EffectPixel(shot.y + 12 + 2 * static_cast<float>(std::sin(static_cast<double>(shot.phase)))), 0,
-                                   zoom, 1.0f, false, false);
+        const double y = shot.y + 12 + 2 * std::sin(static_cast<double>(shot.phase));
+        picture->BlitAlphaRotoZoom(144, 211, 159, 235, EffectPixel(shot.x - 25), EffectPixel(y), 0, zoom, 1.0f,
+                                   false, false);
         picture->SetBlendMode(0);
         picture->SetTint(1, 1, 1, 1);
     }

@@ -285,7 +285,8 @@ void EffectsManager::UpdateDebris() {
         activityCount++;
         DebrisDraw look;
         if (!StepDebris(d, look)) continue;  // never spawned
-        if (weaponsPicture != nullptr) DrawParticle(weaponsPicture, look.rect, d.x, d.y, look.angle, look.zoom, look.alpha);
+        if (weaponsPicture != nullptr)
+            DrawParticle(weaponsPicture, look.rect, d.x, d.y, look.angle, look.zoom, look.alpha);
     }
     if (PlayerShip != nullptr && PlayerShip->waterFlag == 0) {
         for (int i = 0; i < kCreatureCount; i++) UpdateSegmentedCreature(i);
