@@ -96,25 +96,27 @@ bool WriteBackgrounds(const std::string& data) {
     bool ok = true;
     // Jungle: a canopy of leaves over dark undergrowth, with a river.
     {
-        TileNoise n(101, 256, 256);
-        auto c = FromFunction(256, 256, [&](int x, int y) {
-            const double v = n.Fbm(x, y, 4, 5);
-            const double river = std::fabs(std::sin((y / 256.0) * 2 * M_PI + n.Fbm(x, y, 2, 3) * 4) * 0.5 +
-                                           0.5 - (x / 256.0));
-            Rgb col = Ramp(v, {{0.0, {0.02, 0.12, 0.03}}, {0.45, {0.1, 0.35, 0.08}}, {0.7, {0.3, 0.6, 0.15}},
-                               {1.0, {0.6, 0.8, 0.3}}});
+        TileNoise n(101, 512, 512);
+        auto c = FromFunction(512, 512, [&](int x, int y) {
+            const double v = n.Fbm(x, y, 6, 5);
+            // The river's distance wraps with the picture's width, so it
+            // leaves the right edge where it enters the left one.
+            const double across = std::sin((y / 512.0) * 2 * M_PI + n.Fbm(x, y, 2, 3) * 4) * 0.5 + 0.5 - x / 512.0;
+            const double river = std::fabs(across - std::floor(across + 0.5));
+            Rgb col = Ramp(v, {{0.0, {0.02, 0.09, 0.03}}, {0.45, {0.07, 0.26, 0.07}}, {0.7, {0.2, 0.45, 0.12}},
+                               {1.0, {0.4, 0.6, 0.22}}});
             if (river < 0.04) col = Mix(col, {0.15, 0.35, 0.45}, 1.0 - river / 0.04);
             return Rgba{col.r, col.g, col.b, 1};
         });
         cairo_t* cr = c->Cr();
         Random r(5);
-        for (int k = 0; k < 40; ++k) {
-            const double x = r.Range(0, 256), y = r.Range(0, 256), s = r.Range(6, 16);
-            const Rgb leaf = Mix({0.1, 0.45, 0.1}, {0.45, 0.75, 0.2}, r.Unit());
-            Wrapped(256, 256, [&](double dx, double dy) {
+        for (int k = 0; k < 120; ++k) {
+            const double x = r.Range(0, 512), y = r.Range(0, 512), s = r.Range(6, 16);
+            const Rgb leaf = Mix({0.08, 0.35, 0.08}, {0.35, 0.6, 0.15}, r.Unit());
+            Wrapped(512, 512, [&](double dx, double dy) {
                 cairo_new_path(cr);
                 Ellipse(cr, x + dx, y + dy, s, s * 0.8);
-                ShadeFill(cr, x + dx - s * 0.3, y + dy - s * 0.3, s, Scale(leaf, 1.5), Scale(leaf, 0.5), 0.9);
+                ShadeFill(cr, x + dx - s * 0.3, y + dy - s * 0.3, s, Scale(leaf, 1.2), Scale(leaf, 0.35), 0.85);
                 cairo_new_path(cr);
             });
         }
@@ -122,9 +124,9 @@ bool WriteBackgrounds(const std::string& data) {
     }
     // Marine: the sea floor far below: sand, rocks and weed.
     {
-        TileNoise n(202, 256, 256);
-        auto c = FromFunction(256, 256, [&](int x, int y) {
-            const double v = n.Fbm(x, y, 4, 5), rock = n.Fbm(x + 31, y + 17, 2, 4);
+        TileNoise n(202, 512, 512);
+        auto c = FromFunction(512, 512, [&](int x, int y) {
+            const double v = n.Fbm(x, y, 6, 5), rock = n.Fbm(x + 31, y + 17, 4, 4);
             Rgb col = Ramp(v, {{0.0, {0.0, 0.1, 0.25}}, {0.5, {0.05, 0.25, 0.45}}, {1.0, {0.3, 0.55, 0.6}}});
             if (rock > 0.6) col = Mix(col, {0.1, 0.12, 0.2}, std::min(1.0, (rock - 0.6) * 6));
             return Rgba{col.r, col.g, col.b, 1};

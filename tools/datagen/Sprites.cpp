@@ -68,7 +68,7 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
         cairo_rotate(cr, side * wingAngle);
         cairo_new_path(cr);
         Ellipse(cr, 0.45 * side, 0, 0.5, shape == 2 ? 0.3 : 0.22);
-        SetColour(cr, Mix(p.light, {1, 1, 1}, 0.4), 0.55);
+        SetColour(cr, Mix(p.light, {1, 1, 1}, 0.4), 0.7);
         cairo_fill_preserve(cr);
         Outline(cr, p.dark, 0.04);
         cairo_restore(cr);
@@ -81,7 +81,7 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
         }
     // Abdomen with stripes.
     const double abdomenRy = shape == 1 ? 0.55 : 0.45;
-    Blob(cr, 0, 0.4, shape == 3 ? 0.38 : 0.3, abdomenRy, p);
+    Blob(cr, 0, 0.4, shape == 3 ? 0.42 : 0.35, abdomenRy, p, 0.08);
     for (int k = 0; k < 3; ++k) {
         cairo_new_path(cr);
         const double y = 0.25 + 0.18 * k;
@@ -89,8 +89,8 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
         cairo_curve_to(cr, -0.1, y + 0.06, 0.1, y + 0.06, 0.25, y);
         Outline(cr, p.dark, 0.05);
     }
-    Blob(cr, 0, -0.12, 0.27, 0.22, p);
-    Blob(cr, 0, -0.52, 0.24, 0.2, p);
+    Blob(cr, 0, -0.12, 0.32, 0.24, p, 0.08);
+    Blob(cr, 0, -0.52, 0.28, 0.22, p, 0.08);
     // Mandibles or antennae at the nose.
     for (int side = -1; side <= 1; side += 2) {
         cairo_new_path(cr);
@@ -101,8 +101,8 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
             cairo_curve_to(cr, 0.2 * side, -0.85, 0.4 * side, -0.95, 0.45 * side, -0.98);
         Outline(cr, p.dark, 0.07);
     }
-    Eye(cr, -0.11, -0.56, 0.08, p.accent);
-    Eye(cr, 0.11, -0.56, 0.08, p.accent);
+    Eye(cr, -0.13, -0.56, 0.1, p.accent);
+    Eye(cr, 0.13, -0.56, 0.1, p.accent);
 }
 
 // A soft-bodied egg layer: a bell with egg sacs and tentacles. pulse swells
