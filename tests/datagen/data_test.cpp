@@ -561,16 +561,20 @@ TEST_F(DataGameTest, MusicTracksAreLongStereoStreams) {
 
 // ------------------------------------------------------------ the folder
 
-TEST(DataFolder, HoldsOnlyLowerCaseNamesAndNoFileTheProgramWrites) {
+// The files the program writes itself (a run of the program beside the
+// generated folder leaves them there); the generator never makes them.
+bool WrittenByTheProgram(const std::string& relative) {
+    return relative == "fullscreen.stt" || relative == "gamepad.stt";
+}
+
+TEST(DataFolder, HoldsOnlyLowerCaseNonEmptyFiles) {
     REQUIRE_GENERATED_DATA();
     const std::vector<std::string> files = lint::FilesUnder(lint::DataFolder());
     for (const std::string& f : files) {
-        if (f == ".generated") continue;
+        if (f == ".generated" || WrittenByTheProgram(f)) continue;
         for (char c : f) EXPECT_FALSE(c >= 'A' && c <= 'Z') << f;
         EXPECT_GT(lint::Read(lint::DataFolder() + "/" + f).size(), 0u) << f;
     }
-    for (const char* written : {"fullscreen.stt", "gamepad.stt", "../preferences.raw"})
-        EXPECT_FALSE(qortest::FileExists(lint::DataFolder() + "/" + written)) << written;
     EXPECT_TRUE(qortest::FileExists(lint::InData("help\\index.html")));
     // 38 effects and 6 tracks.
     int audio = 0;
@@ -619,6 +623,10 @@ TEST(DataFolder, TwoRunsGiveTheSameBytes) {
     const std::vector<std::string> two = lint::FilesUnder(temp.Path("two"));
     ASSERT_EQ(one, two);
     EXPECT_GT(one.size(), 150u);
+    // Nothing the program writes is shipped: a missing file means defaults.
+    for (const std::string& f : one)
+        EXPECT_TRUE(f.compare(0, 5, "data/") != 0 || !WrittenByTheProgram(f.substr(5))) << f;
+    EXPECT_FALSE(qortest::FileExists(temp.Path("one/preferences.raw")));
     for (const std::string& f : one) {
         const std::vector<uint8_t> a = lint::Read(temp.Path("one/" + f));
         EXPECT_EQ(a, lint::Read(temp.Path("two/" + f))) << f;
