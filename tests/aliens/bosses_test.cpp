@@ -134,6 +134,26 @@ TEST_F(BossesTest, TheGreatBossGoesThroughItsPhasesInOrder) {
     EXPECT_EQ(boss->state, MoveToTarget);
 }
 
+TEST_F(BossesTest, AWeakBossSmokesTheThickerTheWeakerItIs) {
+    struct Case {
+        int type;
+        float life;
+        int everyFrames;  // puffs come when the shared counter reaches life / D + 1
+        int puffs;        // debris a time
+    } cases[] = {{8, 299, 5, 2}, {8, 100, 3, 2}, {9, 100, 3, 2}, {22, 450, 6, 4}, {8, 300, 0, 0}};
+    for (const Case& c : cases) {
+        Effects->ResetEffects();
+        DamageSmokeCounter = 0;
+        Alien* boss = PlaceDetached(0, c.type, 300, 100, Hover);
+        boss->life = c.life;
+        boss->diveDelay = 1000;
+        int frames = c.everyFrames > 0 ? 2 * c.everyFrames : 10;
+        for (int i = 0; i < frames; i++) UpdateAlien(boss);
+        int smoke = LiveDebris(19) + LiveDebris(20);
+        EXPECT_EQ(smoke, c.everyFrames > 0 ? 2 * c.puffs : 0) << "type " << c.type << ", life " << c.life;
+    }
+}
+
 TEST_F(BossesTest, TheGunFiresOnTheCallAfterItsInterval) {
     Alien* boss = PlaceBoss(22, 100, 0);
     boss->heading = 180;

@@ -142,6 +142,29 @@ TEST_F(LayerTest, AOnePointPathKeepsItsAliensOnItsOnePoint) {
     EXPECT_EQ(alien->detached, 1);
 }
 
+TEST_F(LayerTest, TrailsByTypeAndState) {
+    StartTestLevel(*OneLayerLevel({}));
+    struct Case {
+        int type;
+        int state;
+        float speedY;
+        int sparks, largeShots;  // after three calls
+    } cases[] = {{4, FollowLayerPath, 0, 1, 0}, {14, Hover, 0, 0, 0},  {12, Dive, 0, 0, 3},  {21, Hover, 0, 0, 0},
+                 {10, MoveToTarget, 0, 0, 3}, {16, Dive, 0, 0, 3},   {25, Boss, 0, 0, 0},  {25, Boss, 1, 0, 3},
+                 {7, Dive, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Effects->ResetEffects();
+        TrailSparkCounter = 0;
+        Alien* alien = PlaceDetached(0, c.type, 300, 200, c.state);
+        alien->speedY = c.speedY;
+        for (int i = 0; i < 3; i++) AlienTrail(alien, 180);
+        int sparks = 0;
+        for (const Spark& spark : Effects->sparks) sparks += spark.life > 0;
+        EXPECT_EQ(sparks, c.sparks) << "type " << c.type << " in state " << c.state;
+        EXPECT_EQ(LiveLargeShots(), c.largeShots) << "type " << c.type << " in state " << c.state;
+    }
+}
+
 TEST_F(LayerTest, ShadowsLeaveOutTheAlertAlien) {
     auto level = OneLayerLevel({MakeAlien(19, 50, 50, 300, 200), MakeAlien(4, 40, 40, 300, 200)});
     StartTestLevel(*level);

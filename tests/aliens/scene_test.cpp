@@ -69,6 +69,22 @@ TEST_F(SceneTest, ALevelThatFailedToLoadCountsAsCompleteAtOnce) {
     EXPECT_EQ(GameFinished, 1);
 }
 
+TEST_F(SceneTest, AWaveThatLeavesTheScreenEndsTheLevel) {
+    // Two aliens whose targets lie off the screen: switched off at the end
+    // of a 100-point path, after which no alien is seen.
+    auto level = OneLayerLevel({MakeAlien(4, 40, 30, 400, 900), MakeAlien(4, 40, 30, 400, 900)}, 300, 100, 300, 200);
+    StartTestLevel(*level);
+    int frames = 0;
+    while (LevelNumber == 1 && frames < 100) {
+        Frame();
+        frames++;
+    }
+    // The second alien, 38 points behind, ends its path in frame 34; the
+    // next frame sees no alien.
+    EXPECT_EQ(frames, 35);
+    EXPECT_EQ(LevelNumber, 2);
+}
+
 TEST_F(SceneTest, LevelCompleteTable) {
     auto level = OneLayerLevel({MakeAlien(4, 40, 40, 400, 200)});
     level->layerCount = 2;
