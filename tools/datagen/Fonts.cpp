@@ -86,42 +86,52 @@ struct FontStyle {
 
 // Draws one glyph into its box: the largest size up to the nominal one
 // whose ink fits the box with the baseline in place.
-bool DrawGlyphOnce(std::vector<uint8_t>& px, int pw, const QorGlyph& g, const FontStyle& st) {
+// Draws the glyph at the largest size up to st.pixels that fits its box
+// and returns that size (0 when none fits); px null only measures.
+double DrawGlyphOnce(std::vector<uint8_t>* px, int pw, const QorGlyph& g, const FontStyle& st) {
     // "0" and "?" of the praise font are wider than their pen step: their
     // last column stays empty so they never touch the next glyph.
     const int margin = (g.character == '0' || g.character == '?') ? st.rightMargin : 0;
     const int bw = g.x2 - g.x1 + 1 - margin, bh = g.y2 - g.y1 + 1;
-    if (bw <= 0) return false;
+    if (bw <= 0) return 0;
     FT_Face face = DejaVuFace(st.face);
-    if (!face) return false;
+    if (!face) return 0;
     const int base = st.baseline < 0 ? bh - 1 : std::min(st.baseline, bh - 1);
     Coverage cov, body;
     int ox = 0, oy = 0;
     bool placed = false;
-    for (int step = 0; step < 80 && !placed; ++step) {
-        // Squeeze down to 55 % first, then shrink the size as well.
-        const double squeeze = step < 10 ? 1.0 - 0.05 * step : 0.55;
-        const double size = st.pixels - (step < 10 ? 0 : 0.5 * (step - 9));
-        if (size < 4) break;
-        body = Render(face, g.character, size, squeeze);
-        cov = st.outline ? Dilate(body) : body;
-        if (cov.width == 0) continue;
-        // Baseline at row base: the bitmap's top row sits base - top + 1
-        // rows into the box, the row under the baseline being row base + 1.
-        oy = base + 1 - cov.top;
-        if (st.outline) oy = base + 1 - cov.top + 1;
-        if (oy < 0) {
-            // Tall glyphs (brackets, slash) are pushed down to the box top.
-            if (cov.rows <= bh) oy = 0; else continue;
+    // The largest size whose letter fits the box's rows; at each size the
+    // letter is squeezed sideways just enough to fit the box's columns (down
+    // to 55 %), so that narrow boxes keep the font's height.
+    double size = st.pixels;
+    for (; size >= 4 && !placed; size -= 0.25) {
+        double squeeze = 1.0;
+        for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
+            body = Render(face, g.character, size, squeeze);
+            cov = st.outline ? Dilate(body) : body;
+            if (cov.width == 0) break;
+            if (cov.width > bw) {
+                if (squeeze <= 0.55) break;
+                squeeze = std::max(0.55, squeeze * double(bw - (st.outline ? 2 : 0)) /
+                                             double(cov.width - (st.outline ? 2 : 0)) - 0.01);
+                continue;
+            }
+            // Baseline at row base: the bitmap's top row sits base - top + 1
+            // rows into the box, the row under the baseline being row base + 1.
+            oy = base + 1 - cov.top;
+            if (st.outline) oy += 1;
+            // Tall glyphs (brackets, slash) are pushed down to the box top,
+            // low ones up to its bottom.
+            if (oy < 0 && cov.rows <= bh) oy = 0;
+            if (oy + cov.rows > bh && cov.rows <= bh) oy = bh - cov.rows;
+            if (oy < 0 || oy + cov.rows > bh) break;
+            ox = (bw - cov.width) / 2;
+            placed = true;
         }
-        if (oy + cov.rows > bh) {
-            if (cov.rows <= bh) oy = bh - cov.rows; else continue;
-        }
-        if (cov.width > bw) continue;
-        ox = (bw - cov.width) / 2;
-        placed = true;
+        if (placed) break;
     }
-    if (!placed) return false;
+    if (!placed) return 0;
+    if (!px) return size;
     for (int y = 0; y < cov.rows; ++y)
         for (int x = 0; x < cov.width; ++x) {
             const int a = cov.alpha[size_t(y) * cov.width + x];
@@ -137,34 +147,48 @@ bool DrawGlyphOnce(std::vector<uint8_t>& px, int pw, const QorGlyph& g, const Fo
             }
             const Rgb grad = Mix(st.top, st.bottom, bh > 1 ? double(by) / (bh - 1) : 0.0);
             const Rgb c = Mix(st.edge, grad, fill);
-            uint8_t* p = &px[(size_t(g.y1 + by) * pw + g.x1 + bx) * 4];
+            uint8_t* p = &(*px)[(size_t(g.y1 + by) * pw + g.x1 + bx) * 4];
             p[0] = uint8_t(std::lround(c.b * 255));
             p[1] = uint8_t(std::lround(c.g * 255));
             p[2] = uint8_t(std::lround(c.r * 255));
             p[3] = uint8_t(a);
         }
-    return true;
+    return size;
 }
 
 // Draws one glyph; a narrow box that cannot hold the outlined letter gets
 // it without its outline.
 void DrawGlyph(std::vector<uint8_t>& px, int pw, const QorGlyph& g, const FontStyle& st) {
     if (g.character == ' ') return;
-    if (DrawGlyphOnce(px, pw, g, st) || !st.outline) return;
+    if (DrawGlyphOnce(&px, pw, g, st) > 0 || !st.outline) return;
     FontStyle plain = st;
     plain.outline = false;
-    DrawGlyphOnce(px, pw, g, plain);
+    DrawGlyphOnce(&px, pw, g, plain);
+}
+
+// The font's common size: the largest size at which three glyphs in four
+// fit their boxes, so that the letters share one height and only the few
+// tall ones (brackets, accents of the box) shrink further.
+double CommonSize(const QorGlyph* table, const FontStyle& st, int pw) {
+    std::vector<double> sizes;
+    for (const QorGlyph* g = table; g->character; ++g)
+        if (g->character != ' ') sizes.push_back(DrawGlyphOnce(nullptr, pw, *g, st));
+    if (sizes.empty()) return st.pixels;
+    std::sort(sizes.begin(), sizes.end());
+    return std::max(4.0, sizes[sizes.size() / 4]);
 }
 
 bool WriteFont(int index, const std::string& path, int w, int h, const QorGlyph* table, const FontStyle& st) {
     auto canvas = std::make_unique<Canvas>(w, h);
     std::vector<uint8_t> px(size_t(w) * h * 4, 0);
+    FontStyle common = st;
+    common.pixels = CommonSize(table, st, w);
     for (const QorGlyph* g = table; g->character; ++g) {
         // Only the first record of a character is ever found.
         bool first = true;
         for (const QorGlyph* e = table; e != g; ++e)
             if (e->character == g->character) first = false;
-        if (first) DrawGlyph(px, w, *g, st);
+        if (first) DrawGlyph(px, w, *g, common);
     }
     canvas->SetPixels(px);
     const bool ok = SaveTga(*canvas, path);
@@ -185,7 +209,7 @@ bool WriteFonts(const std::string& gfx) {
     const Rgb white{1, 1, 1};
     const FontStyle text{kSansBold, 11.5, 8, false, white, white, white, 0};
     const FontStyle digits{kSansBold, 25, -1, true, {1.0, 0.95, 0.55}, {0.95, 0.55, 0.1}, {0.25, 0.08, 0.0}, 0};
-    const FontStyle effects{kSansBold, 12.5, 9, true, {1.0, 1.0, 0.6}, {1.0, 0.45, 0.1}, {0.35, 0.05, 0.0}, 1};
+    const FontStyle effects{kSansBold, 15, 9, true, {1.0, 1.0, 0.6}, {1.0, 0.45, 0.1}, {0.35, 0.05, 0.0}, 1};
     bool ok = WriteFont(0, gfx + "/trebuchet.tga", 256, 128, TextFontGlyphs, text);
     ok = WriteFont(1, gfx + "/rotw.tga", 128, 32, DigitsFontGlyphs, digits) && ok;
     ok = WriteFont(2, gfx + "/fonte2.tga", 128, 128, EffectsFontGlyphs, effects) && ok;
