@@ -129,6 +129,9 @@ bool LevelMap::LoadLevelFile(const char* path) {
     }
     if (got < sizeof(LevelImage)) {
         ShowMessage("error", "level size is not matching");
+        // No live alien of the previous level may stay behind: those still
+        // flying were carried over already.
+        Clear();
         return false;
     }
     std::memcpy(static_cast<LevelImage*>(this), buffer.get(), sizeof(LevelImage));
@@ -205,8 +208,8 @@ bool StartLevel(const char* path) {
     LevelLoadFailed = false;
     if (!CurrentLevel.LoadLevelFile(path)) {
         ShowMessage(path, "error opening level");
-        // No live alien may stay behind (those still flying were carried
-        // over already); the scene driver ends the empty level at once.
+        // The record is empty (also after a null path); the scene driver
+        // ends the level at once.
         CurrentLevel.Clear();
         LevelLoadFailed = true;
         LevelLayerCount = CurrentLevel.GetLayerCount();

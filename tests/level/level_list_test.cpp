@@ -7,7 +7,6 @@
 #include "engine/system/Paths.h"
 #include "game/SharedState.h"
 #include "game/aliens/AlienStates.h"
-#include "game/effects/EffectsManager.h"
 #include "game/level/LevelList.h"
 #include "game/scenery/Banner.h"
 #include "game/ship/Ship.h"
@@ -22,21 +21,14 @@ class LevelListTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        Effects = new EffectsManager;
-        PlayerShip = new Ship;
+        if (HasFatalFailure()) return;
+        CreateEffectsAndShip();
         auto level = NewLevel(600, "First");
         level->layerCount = 1;
         level->layers[0].segmentCount = 1;
         level->layers[0].segments[0] = StraightSegment(400, 0, 400, 600);
         level->layers[0].aliens[0] = MakeAlien(4, 40, 30, 400, 200);
         ASSERT_TRUE(WriteLevel("data\\levels\\l1.lvl", *level));
-    }
-    void TearDown() override {
-        delete PlayerShip;
-        PlayerShip = nullptr;
-        delete Effects;
-        Effects = nullptr;
-        GameTest::TearDown();
     }
     void WriteList(const std::string& folder, const std::vector<std::string>& lines) {
         ASSERT_TRUE(WriteIni("data\\levels\\" + folder + "\\levels.ini", CrLf(lines)));

@@ -10,7 +10,9 @@
 #include "engine/window/QorWindow.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
+#include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
+#include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 #include "platform/host/virtual/audio_control.h"
 #include "platform/host/virtual/virtual.h"
@@ -53,6 +55,10 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    delete PlayerShip;
+    PlayerShip = nullptr;
+    delete Effects;
+    Effects = nullptr;
     // Pictures and sounds go while their devices still exist.
     FreeSprites();
     FreeSoundBank();
@@ -124,6 +130,11 @@ bool GameTest::WriteLevel(const std::string& relative, const LevelImage& level, 
 
 bool GameTest::WriteLayer(const std::string& relative, const LevelLayer& layer, size_t size) const {
     return qortest::WriteFile(DiskPath(relative), gametest::LayerBytes(layer, size));
+}
+
+void GameTest::CreateEffectsAndShip() {
+    Effects = new EffectsManager;
+    PlayerShip = new Ship;
 }
 
 void GameTest::PresentFrames(int n) const {

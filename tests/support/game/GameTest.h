@@ -65,6 +65,11 @@ protected:
     // Presents n frames through GameWindow (each mixes one frame of audio).
     void PresentFrames(int n) const;
 
+    // Makes Effects and then PlayerShip, as a game starts (write the ship's
+    // pictures first where their sizes matter). TearDown deletes what is
+    // left of them, the ship first.
+    void CreateEffectsAndShip();
+
 private:
     std::unique_ptr<qortest::TempFolder> folder_;
     std::string windowsRoot_;
