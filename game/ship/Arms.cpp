@@ -114,7 +114,8 @@ void Ship::UpdateSpecialArms(bool firing) {
                     ArmsState.pumpVolume += 1;
                     SetLoopVolume(PumpLoop, ArmsState.pumpVolume);
                 }
-                Effects->SpawnDebris(target->x + target->width / 2, target->y + target->height / 2, DebrisDrip);
+                Effects->SpawnDebris(target->x + target->width / 2, target->y + target->height / 2,
+                                     DebrisDrip);
                 target->life -= 0.1f;
                 if (target->life <= 0) {
                     target->active = 0;
@@ -166,7 +167,8 @@ void Ship::UpdateSpecialArms(bool firing) {
         for (double t = 0; t <= arm.extension; t += 0.015) {
             QorPoint point;
             CubicBezier(&point, rootX, rootY, endX, endY, rootX, rootY, wanderX, wanderY, t);
-            weaponsPicture->BlitAlphaRotoZoom(21, 235, 41, 257, ShipPixel(point.x), ShipPixel(point.y), 0, 1, 0.3f, false, false);
+            weaponsPicture->BlitAlphaRotoZoom(21, 235, 41, 257, ShipPixel(point.x), ShipPixel(point.y), 0, 1,
+                                              0.3f, false, false);
         }
     }
 }

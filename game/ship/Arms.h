@@ -8,13 +8,13 @@
 struct Alien;
 
 struct SpecialWeaponArm {
-    uint8_t shown;          // only arms with 1 are drawn
-    double restX, restY;    // where the tip goes without a target
+    uint8_t shown;            // only arms with 1 are drawn
+    double restX, restY;      // where the tip goes without a target
     double wanderX, wanderY;  // centre of the circle of the bending point
-    double wanderPhase;     // radians, 0..6.28
-    double extension;       // 0..1: how far along its curve the arm reaches
-    double wanderSpeed;     // radians a frame
-    Alien* target;          // the alien the arm reaches for, or null
+    double wanderPhase;       // radians, 0..6.28
+    double extension;         // 0..1: how far along its curve the arm reaches
+    double wanderSpeed;       // radians a frame
+    Alien* target;            // the alien the arm reaches for, or null
 };
 
 constexpr int kArmCount = 10;

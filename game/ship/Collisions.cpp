@@ -19,7 +19,9 @@ struct Box {
     float x1, y1, x2, y2;
 };
 
-bool Overlap(const Box& a, const Box& b) { return Ship::BoxesOverlap(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2); }
+bool Overlap(const Box& a, const Box& b) {
+    return Ship::BoxesOverlap(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2);
+}
 
 Box AlienBox(const Alien& alien) {
     return {alien.x + alien.insetLeft, alien.y + alien.insetTop, alien.x + alien.width - alien.insetRight,
@@ -27,7 +29,9 @@ Box AlienBox(const Alien& alien) {
 }
 
 // Main-pool shots, bolts and beams.
-Box ShotBox(const ShipShot& shot) { return {shot.x, shot.y, shot.x + shot.width - 2, shot.y + shot.height - 2}; }
+Box ShotBox(const ShipShot& shot) {
+    return {shot.x, shot.y, shot.x + shot.width - 2, shot.y + shot.height - 2};
+}
 
 Box FireballBox(const ShipShot& shot) {
     return {shot.x + 2, shot.y + 2, shot.x + shot.width - 2, shot.y + shot.height - 2};
@@ -69,7 +73,8 @@ void FreeingRule(Alien& alien, ShipShot& shot) {
 
 }  // namespace
 
-bool Ship::BoxesOverlap(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2) {
+bool Ship::BoxesOverlap(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                        float by2) {
     if (ay1 > by2 || ay2 < by1 || ax1 > bx2 || ax2 < bx1) return false;
     return true;
 }

@@ -218,8 +218,8 @@ void Ship::DrawShip() {
         shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, ShipPixel(x), ShipPixel(y),
                                false, false);
         if (twin)
-            shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, ShipPixel(x + kTwinOffset),
-                                   ShipPixel(y), false, false);
+            shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight,
+                                   ShipPixel(x + kTwinOffset), ShipPixel(y), false, false);
     } else {
         shipPicture->SetTint(0, 0, 0, 0.2f);
         shipPicture->BlitAlphaRotoZoom(0, 0, kShipFrameWidth, kShipFrameHeight, ShipPixel(x - 25),
@@ -259,8 +259,8 @@ void Ship::DrawElectroShield() {
     ShipState.ringAngleB -= 6;
     if (ShipState.ringAngleB <= 0) ShipState.ringAngleB = 360;
 
-    weaponsPicture->BlitAlphaRotoZoom(313, 89, 381, 161, ShipPixel(x - 10), ShipPixel(y), ShipState.ringAngleB, 1,
-                                      electroShield * 0.2f, false, false);
-    weaponsPicture->BlitAlphaRotoZoom(397, 20, 477, 101, ShipPixel(x - 14), ShipPixel(y - 5), ShipState.ringAngleA,
-                                      1, electroShield * 0.8f, false, false);
+    weaponsPicture->BlitAlphaRotoZoom(313, 89, 381, 161, ShipPixel(x - 10), ShipPixel(y),
+                                      ShipState.ringAngleB, 1, electroShield * 0.2f, false, false);
+    weaponsPicture->BlitAlphaRotoZoom(397, 20, 477, 101, ShipPixel(x - 14), ShipPixel(y - 5),
+                                      ShipState.ringAngleA, 1, electroShield * 0.8f, false, false);
 }

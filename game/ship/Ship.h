@@ -27,40 +27,40 @@ struct EnemyShot;
 struct Ship {
     // ---- fields, in record order (all zero until the constructor and
     // ResetShip set them)
-    float scrollSpeed = 0;                    // background scroll, pixels a frame
+    float scrollSpeed = 0;  // background scroll, pixels a frame
     SpecialWeaponArm arms[kArmCount] = {};
-    QorGraphic* shipPicture = nullptr;              // 46 x 70 frames: still, moving right, moving left
+    QorGraphic* shipPicture = nullptr;  // 46 x 70 frames: still, moving right, moving left
     QorGraphic* backgroundPicture = nullptr;
     QorGraphic* secondBackgroundPicture = nullptr;  // water, lava or planet layer
     QorGraphic* weaponsPicture = nullptr;           // shots, arms, shield and every effect; blend mode 0
     QorGraphic* barPicture = nullptr;               // the energy bar
-    float backgroundFade = 0;                 // 0..1
-    int32_t backgroundPhase = 0;              // 0 fading out, 1 fading in, 2 shown
-    int32_t backgroundKind = 0;               // BackgroundKind loaded; -1 = none yet
-    uint8_t shipReturning = 0;                // the freed captured ship flies back
-    uint8_t captureInProgress = 0;            // the beam pulls the ship, or the freed ship returns
+    float backgroundFade = 0;                       // 0..1
+    int32_t backgroundPhase = 0;                    // 0 fading out, 1 fading in, 2 shown
+    int32_t backgroundKind = 0;                     // BackgroundKind loaded; -1 = none yet
+    uint8_t shipReturning = 0;                      // the freed captured ship flies back
+    uint8_t captureInProgress = 0;                  // the beam pulls the ship, or the freed ship returns
     float heldShipX = 0, heldShipY = 0, heldShipAngle = 0;
     int32_t score = 0;
-    float backgroundTint = 0;                 // green and blue factor; below 1 = red alert
+    float backgroundTint = 0;  // green and blue factor; below 1 = red alert
     float tintSpeed = 0;
-    float energy = 0;                         // 0..100; 0 or less is the death sequence
-    float scrollMode = 0;                     // ScrollMode as a float
-    int16_t way = 0;                          // Way of the game; Tiger (2) keeps the ship on one line
-    float x = 0, y = 0;                           // top-left corner of the ship's frame
+    float energy = 0;      // 0..100; 0 or less is the death sequence
+    float scrollMode = 0;  // ScrollMode as a float
+    int16_t way = 0;       // Way of the game; Tiger (2) keeps the ship on one line
+    float x = 0, y = 0;    // top-left corner of the ship's frame
     float speedX = 0, speedY = 0;
     float topSpeedX = 0, topSpeedY = 0;
-    float spinAngle = 0;                      // degrees turned by a tractor beam; no steering while not 0
+    float spinAngle = 0;  // degrees turned by a tractor beam; no steering while not 0
     int32_t liveShotCounter = 0;
-    float electroShield = 0;                  // above 0 the shield is up
+    float electroShield = 0;  // above 0 the shield is up
     uint8_t specialWeaponOn = 0;
-    uint8_t shipHeld = 0;                     // a capturer holds the captured ship
-    uint8_t twin = 0;                         // the twin flies 41 pixels to the right
-    int32_t fireMultiplier = 0;               // 2 while the twin flies
+    uint8_t shipHeld = 0;        // a capturer holds the captured ship
+    uint8_t twin = 0;            // the twin flies 41 pixels to the right
+    int32_t fireMultiplier = 0;  // 2 while the twin flies
     uint8_t waterFlag = 0;
     uint8_t lavaFlag = 0;
     uint8_t autofire = 0;
-    uint8_t weaponKind = 0;                   // WeaponKind
-    uint8_t weaponLevel = 0;                  // 0..2
+    uint8_t weaponKind = 0;   // WeaponKind
+    uint8_t weaponLevel = 0;  // 0..2
     int32_t maxShots = 0;
     ShipShot mainPool[kMainShots] = {};
     ShipShot fireballPool[kFireballShots] = {};

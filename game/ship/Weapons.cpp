@@ -163,7 +163,8 @@ void Ship::FireWeapon() {
             // program uses the second.
             if (liveShotCounter <= maxShots) {
                 WeaponsState.fireballSoundCounter = (WeaponsState.fireballSoundCounter + 1) % 3;
-                PlaySlotUnlessPlaying(static_cast<SoundSlot>(FireballSound1 + WeaponsState.fireballSoundCounter));
+                PlaySlotUnlessPlaying(
+                    static_cast<SoundSlot>(FireballSound1 + WeaponsState.fireballSoundCounter));
             }
             SpawnFireball(x + 15, y - 5, 0, 1.5f);
             if (twin) SpawnFireball(x + 15 + t, y - 5, 0, 1.5f);
@@ -282,13 +283,13 @@ void Ship::DrawLaserShots() {
             // that jumped above the beam's top leaves nothing to draw.
             float bottom = beam.sourceY2 - ((beam.y + beam.height) - shipLine);
             if (bottom > beam.sourceY1)
-                weaponsPicture->BlitAlpha(beam.sourceX1, beam.sourceY1, beam.sourceX2, bottom, ShipPixel(beam.x),
-                                          ShipPixel(beam.y), false, false);
+                weaponsPicture->BlitAlpha(beam.sourceX1, beam.sourceY1, beam.sourceX2, bottom,
+                                          ShipPixel(beam.x), ShipPixel(beam.y), false, false);
             beam.dx = speedX;
         } else {
             beam.attached = 0;
-            weaponsPicture->BlitAlpha(beam.sourceX1, beam.sourceY1, beam.sourceX2, beam.sourceY2, ShipPixel(beam.x),
-                                      ShipPixel(beam.y), false, false);
+            weaponsPicture->BlitAlpha(beam.sourceX1, beam.sourceY1, beam.sourceX2, beam.sourceY2,
+                                      ShipPixel(beam.x), ShipPixel(beam.y), false, false);
         }
     }
     DrawPool(weaponsPicture, boltPool, kBoltShots);

@@ -18,14 +18,14 @@ enum WeaponKind : uint8_t {
 // One shot of the player. A free record has active 0.
 struct ShipShot {
     uint8_t active;
-    float x, y;            // top-left corner on the screen
-    float dx, dy;          // pixels a frame; negative dy goes up
-    float strength;        // main pool: hits the shot survives
-    float damage;          // life taken from an alien each frame of overlap
-    float height, width;   // size for dropping and for hit boxes
+    float x, y;                                    // top-left corner on the screen
+    float dx, dy;                                  // pixels a frame; negative dy goes up
+    float strength;                                // main pool: hits the shot survives
+    float damage;                                  // life taken from an alien each frame of overlap
+    float height, width;                           // size for dropping and for hit boxes
     float sourceX1, sourceY1, sourceX2, sourceY2;  // sprite in the weapons picture
-    float terminalSpeed;   // fireballs: the vertical speed they bend to
-    uint8_t attached;      // beams: 1 while the beam hangs from the ship
+    float terminalSpeed;                           // fireballs: the vertical speed they bend to
+    uint8_t attached;                              // beams: 1 while the beam hangs from the ship
 };
 
 constexpr int kMainShots = 60;

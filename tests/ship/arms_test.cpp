@@ -1,11 +1,12 @@
 // The special weapon's arms: targets, growth, drain, reward and drawing.
 
+#include "game/ship/Arms.h"
+
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "game/effects/Particles.h"
 #include "game/level/LevelFile.h"
-#include "game/ship/Arms.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/input/keyboard.h"
 #include "ship_fixture.h"

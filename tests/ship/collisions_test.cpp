@@ -1,12 +1,13 @@
 // Hit tests of the ship's body, the twin and the shots, the shoot-down of
 // enemy shots, and the reward of a destroyed alien.
 
+#include "game/ship/Collisions.h"
+
 #include <string>
 #include <vector>
 
 #include "game/effects/EnemyShots.h"
 #include "game/effects/Particles.h"
-#include "game/ship/Collisions.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -39,8 +40,8 @@ TEST_F(CollisionsTest, BoxesThatOnlyTouchOverlap) {
         bool overlap;
     };
     // Against (10, 10)-(20, 20).
-    const Case cases[] = {{20, 10, 30, 20, true},  {20.5f, 10, 30, 20, false}, {0, 0, 10, 10, true},
-                          {0, 0, 9.5f, 30, false}, {12, 20, 14, 25, true},     {12, 20.5f, 14, 25, false},
+    const Case cases[] = {{20, 10, 30, 20, true},   {20.5f, 10, 30, 20, false}, {0, 0, 10, 10, true},
+                          {0, 0, 9.5f, 30, false},  {12, 20, 14, 25, true},     {12, 20.5f, 14, 25, false},
                           {12, 0, 14, 9.5f, false}, {0, 0, 30, 30, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bx1 << "," << c.by1 << "-" << c.bx2 << "," << c.by2);

@@ -6,8 +6,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/picture/QorGraphic.h"
-#include "game/SharedState.h"
 #include "engine/sound/QorSound.h"
+#include "game/SharedState.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/input/keyboard.h"
 #include "ship_fixture.h"
@@ -229,9 +229,8 @@ TEST_F(ControlTest, NoSteeringOrFireWithoutEnergyUnderABeamOrDuringTheReturn) {
         float energy, spin;
         uint8_t returning, capture;
     };
-    const Case cases[] = {{"no energy", 0, 0, 0, 0},
-                          {"spinning", 20, 2, 0, 0},
-                          {"freed ship returning", 20, 0, 1, 1}};
+    const Case cases[] = {
+        {"no energy", 0, 0, 0, 0}, {"spinning", 20, 2, 0, 0}, {"freed ship returning", 20, 0, 1, 1}};
     ship->ControlShip();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

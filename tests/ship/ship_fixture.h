@@ -18,12 +18,12 @@ protected:
     void TearDown() override;
 
     // Colours of the generated pictures (0xAARRGGBB).
-    static constexpr uint32_t kStillColour = 0xFFFF0000u;   // ship frame rows 0..69
-    static constexpr uint32_t kRightColour = 0xFF00FF00u;   // rows 70..139
-    static constexpr uint32_t kLeftColour = 0xFF0000FFu;    // rows 140..209
+    static constexpr uint32_t kStillColour = 0xFFFF0000u;       // ship frame rows 0..69
+    static constexpr uint32_t kRightColour = 0xFF00FF00u;       // rows 70..139
+    static constexpr uint32_t kLeftColour = 0xFF0000FFu;        // rows 140..209
     static constexpr uint32_t kBarFrameColour = 0xFFFF0000u;    // bar rows 60..119
     static constexpr uint32_t kBarContentColour = 0xFF00FF00u;  // bar rows 0..59
-    static constexpr uint32_t kShotColour = 0xFFFFFFFFu;    // every sprite of the weapons picture
+    static constexpr uint32_t kShotColour = 0xFFFFFFFFu;        // every sprite of the weapons picture
 
     // The same colours as a 16-bit screen shows them (0x00RRGGBB).
     static constexpr uint32_t kScreenWhite = 0xF8FCF8u;

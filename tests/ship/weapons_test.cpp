@@ -47,7 +47,12 @@ TEST_F(WeaponsTest, EachKindAndLevelFiresItsPatternAndTheTwinFiresItAgain41Pixel
          2,
          0,
          Main,
-         {{13, 5, 0, -6}, {27, 5, 0, -6}, {2, 26, -1, -6}, {38, 26, 1, -6}, {2, 26, -2, -6}, {38, 26, 2, -6}}},
+         {{13, 5, 0, -6},
+          {27, 5, 0, -6},
+          {2, 26, -1, -6},
+          {38, 26, 1, -6},
+          {2, 26, -2, -6},
+          {38, 26, 2, -6}}},
         {"medium 1 twin",
          1,
          1,
@@ -67,7 +72,12 @@ TEST_F(WeaponsTest, EachKindAndLevelFiresItsPatternAndTheTwinFiresItAgain41Pixel
          2,
          1,
          Fireballs,
-         {{15, -5, 0, 1.5f}, {56, -5, 0, 1.5f}, {0, 20, 0, 2}, {30, 20, 0, 2}, {41, 20, 0, 2}, {71, 20, 0, 2}}},
+         {{15, -5, 0, 1.5f},
+          {56, -5, 0, 1.5f},
+          {0, 20, 0, 2},
+          {30, 20, 0, 2},
+          {41, 20, 0, 2},
+          {71, 20, 0, 2}}},
         {"piercing twin", 3, 1, 1, Main, {{10, -5, 0, -8}, {51, -5, 0, -8}}},
         {"laser 0", 4, 0, 0, Beams, {{11, -5, 0, -6}, {24, -5, 0, -6}}},
         {"laser 2: beams and bolts", 4, 2, 0, Bolts, {{5, 0, 0, -5}, {33, 0, 0, -5}}, 2},
@@ -108,8 +118,8 @@ TEST_F(WeaponsTest, TheTwinAlternatesFastBoltsFromItsSideAndSlowOnesFromTheShip)
     ship->FireWeapon();
     ship->FireWeapon();
     ship->FireWeapon();
-    std::vector<Spawn> want = {{52, -5, 0, -6}, {65, -5, 0, -6}, {11, -5, 0, -4}, {24, -5, 0, -4},
-                               {52, -5, 0, -6}, {65, -5, 0, -6}};
+    std::vector<Spawn> want = {{52, -5, 0, -6}, {65, -5, 0, -6}, {11, -5, 0, -4},
+                               {24, -5, 0, -4}, {52, -5, 0, -6}, {65, -5, 0, -6}};
     EXPECT_TRUE(Spawns(ship->boltPool, kBoltShots) == want);
     EXPECT_EQ(ActiveShots(ship->beamPool, kBeamShots), 0);
 }
@@ -171,8 +181,8 @@ TEST_F(WeaponsTest, ShotsAreDroppedOnlyOnceWhollyAboveTheScreenOrOffItsSides) {
         bool alive;
     };
     // A small shot is 10 high and moves up 6 a frame.
-    const Case cases[] = {{100, -9.5f, true}, {100, -10.5f, false}, {0, 100, true},      {-0.5f, 100, false},
-                          {799.5f, 100, true}, {800, 100, false},   {100, 599.5f, true}, {100, 600, false}};
+    const Case cases[] = {{100, -9.5f, true},  {100, -10.5f, false}, {0, 100, true},      {-0.5f, 100, false},
+                          {799.5f, 100, true}, {800, 100, false},    {100, 599.5f, true}, {100, 600, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         ship->ResetWeapons();
