@@ -7,12 +7,21 @@
 //   60 x 60 sprites and a line of text (40 blended 12 x 16 glyphs).
 // The frame starts with the view the game sets every frame (screen pixels);
 // FramePart/... draws one kind of picture of the frame alone.
+//
+// The machine may be shared: compare figures of one run with alternated
+// repetitions, e.g.
+//   bench_raster --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// and read the medians or the minimums ("_min").
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/picture/QorGraphic.h"
@@ -95,18 +104,43 @@ void BusyFrameDirect3D(benchmark::State& state) {
     for (auto _ : state) frame.All();
 }
 
+// The threads of this process (the "Threads:" line of /proc/self/status).
+int ProcessThreads() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    int n = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "Threads:", 8) == 0) n = std::atoi(line + 8);
+    std::fclose(f);
+    return n;
+}
+
 // The same frame through the OpenGL pictures; each frame waits until the
-// driver has drawn it.
+// driver has drawn it. Mesa's software driver draws in worker threads, so
+// the time is wall time and the CPU time that of the whole process (the
+// main thread alone would show a fraction of the work). The counters give
+// the driver's thread setting (LP_NUM_THREADS; the virtual host sets 2
+// unless it is set already) and the threads the process ran. For the figure
+// on one core, run with LP_NUM_THREADS=0 (the driver then draws in the
+// calling thread):
+//   LP_NUM_THREADS=0 bench_raster --benchmark_filter=OpenGL
 void BusyFrameOpenGL(benchmark::State& state) {
     if (!virt::GLAvailable()) {
         state.SkipWithError("no OpenGL context");
         return;
     }
     GameFrame frame(true);
+    frame.All();
+    glFinish();
+    const char* setting = std::getenv("LP_NUM_THREADS");
+    const int threads = ProcessThreads();
     for (auto _ : state) {
         frame.All();
         glFinish();
     }
+    state.counters["lp_num_threads"] = setting ? std::atoi(setting) : -1;
+    state.counters["process_threads"] = threads;
 }
 
 // The parts of the frame alone.
@@ -116,12 +150,18 @@ void FramePartDirect3D(benchmark::State& state) {
     for (auto _ : state) (frame.*Part)();
 }
 
-void BusyFrameSDLSoftware(benchmark::State& state) {
+// The frame through SDL2's software renderer onto an RGB 5-6-5 surface, with
+// the pictures in the given texture format. SDL's one fast blend of
+// per-pixel alpha onto 5-6-5 takes ARGB 8-8-8-8; it works with 5-bit alpha
+// (alpha >> 3), so it does less and rounds more coarsely than the
+// rasterizer's 8-bit blend. Any other format falls to SDL's generic
+// per-pixel loop (ABGR 8-8-8-8, kept to show the difference).
+void BusyFrameSDLSoftware(benchmark::State& state, uint32_t format) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    auto make = [r](int w, int h, bool alpha) {
+    auto make = [r, format](int w, int h, bool alpha) {
         auto px = Pixels(w, h, alpha ? 0xFF000000u : 0);
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
         SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
         SDL_SetTextureBlendMode(t, alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         return t;
@@ -152,9 +192,14 @@ void BusyFrameSDLSoftware(benchmark::State& state) {
         }
         SDL_RenderFlush(r);
     }
+    SDL_DestroyTexture(background), SDL_DestroyTexture(layer), SDL_DestroyTexture(shot);
+    SDL_DestroyTexture(particle), SDL_DestroyTexture(sprite), SDL_DestroyTexture(glyph);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
 }
+
+void BusyFrameSDLSoftwareArgb(benchmark::State& state) { BusyFrameSDLSoftware(state, SDL_PIXELFORMAT_ARGB8888); }
+void BusyFrameSDLSoftwareAbgr(benchmark::State& state) { BusyFrameSDLSoftware(state, SDL_PIXELFORMAT_ABGR8888); }
 
 }  // namespace
 
@@ -171,5 +216,6 @@ QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Shots>, "FramePart/Direct3D/Shots"
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(BusyFrameOpenGL, "BusyFrame/OpenGL", benchmark::kMillisecond);
-QOR_FRAME_BENCH(BusyFrameSDLSoftware, "BusyFrame/SDLSoftware", benchmark::kMillisecond);
+QOR_FRAME_BENCH(BusyFrameOpenGL, "BusyFrame/OpenGL", benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+QOR_FRAME_BENCH(BusyFrameSDLSoftwareArgb, "BusyFrame/SDLSoftware", benchmark::kMillisecond);
+QOR_FRAME_BENCH(BusyFrameSDLSoftwareAbgr, "BusyFrame/SDLSoftwareABGR", benchmark::kMillisecond);
