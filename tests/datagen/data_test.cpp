@@ -627,6 +627,16 @@ TEST(DataFolder, TwoRunsGiveTheSameBytes) {
     for (const std::string& f : one)
         EXPECT_TRUE(f.compare(0, 5, "data/") != 0 || !WrittenByTheProgram(f.substr(5))) << f;
     EXPECT_FALSE(qortest::FileExists(temp.Path("one/preferences.raw")));
+    // The resource source holds the start dialog's bitmap 100 (a 24-bit
+    // 131 x 120 BMP image, as saved beside it) and the icon 160.
+    auto bitmap = lint::Decode(temp.Path("one/resources.cpp.bitmap100.bmp"));
+    EXPECT_EQ(bitmap->width, 131u);
+    EXPECT_EQ(bitmap->height, 120u);
+    EXPECT_EQ(bitmap->GetBpp(), 24u);
+    const std::string source = qortest::ReadText(temp.Path("one/resources.cpp"));
+    EXPECT_NE(source.find("{100, RT_BITMAP, bitmap100, sizeof bitmap100}"), std::string::npos);
+    EXPECT_NE(source.find("{160, RT_ICON, icon160, sizeof icon160}"), std::string::npos);
+    EXPECT_NE(source.find("ProgramResourceCount = 2;"), std::string::npos);
     for (const std::string& f : one) {
         const std::vector<uint8_t> a = lint::Read(temp.Path("one/" + f));
         EXPECT_EQ(a, lint::Read(temp.Path("two/" + f))) << f;
