@@ -64,6 +64,40 @@ TEST_F(CaptureTest, TheShipUnderTheBeamIsPulledUpIn190FramesAndCaught) {
                 0.01);
 }
 
+TEST_F(CaptureTest, ACapturerDivesBeamsTakesTheShipAndHoversWithIt) {
+    Alien* capturer = PlaceDetached(0, 2, 370, 100, Hover);
+    capturer->diveDelay = 1;
+    capturer->captureCounter = 1001;  // a dive start clears it
+    PlayerShip->x = 370 + 30 - 23;
+    PlayerShip->y = 486;
+    int frames = 0;
+    while (capturer->beaming == 0 && frames < 400) {
+        Frame();
+        frames++;
+    }
+    ASSERT_EQ(capturer->beaming, 1) << "it beams once it is low enough";
+    EXPECT_EQ(capturer->y, 370);
+    while (PlayerShip->shipHeld == 0 && frames < 1200) {
+        Frame();
+        frames++;
+    }
+    ASSERT_EQ(PlayerShip->shipHeld, 1);
+    EXPECT_EQ(capturer->holdsShip, 1);
+    EXPECT_EQ(PlayerShip->captureInProgress, 1) << "until the holder hovers again";
+    while (capturer->state != Hover && frames < 1500) {
+        Frame();
+        frames++;
+    }
+    Frame();
+    EXPECT_EQ(PlayerShip->captureInProgress, 0);
+    EXPECT_EQ(PlayerShip->spinAngle, 0);
+    // Holding, it never beams again.
+    capturer->y = 380;
+    capturer->captureCounter = 0;
+    Frame();
+    EXPECT_EQ(capturer->beaming, 0);
+}
+
 TEST_F(CaptureTest, AShipOutsideTheBeamIsNeverPulledAndTheBeamEndsAfter600Frames) {
     Alien* capturer = BeamingCapturer(0, 16, 486);
     Frames(599);
