@@ -13,9 +13,20 @@ namespace {
 // 1237 mono frames: no other sound of the bank has this many bytes.
 constexpr int kMenuSoundFrames = 1237;
 
+std::function<void(uint64_t)> everyFrame;
+uint64_t lastPresentTime;
+
+void OnPresent() {
+    lastPresentTime = virt::Now();
+    if (everyFrame) everyFrame(virt::FramesPresented());
+}
+
 }  // namespace
 
 void FrontendTest::SetUp() {
+    virt::AddPresentHook(&OnPresent);
+    everyFrame = nullptr;
+    lastPresentTime = 0;
     GameTest::SetUp();
     const qortest::Bytes wave =
         qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(kMenuSoundFrames, 1, 50, 8000)));
@@ -58,3 +69,7 @@ void FrontendTest::ClickAt(uint64_t frame, int x, int y) {
 void FrontendTest::CloseAt(uint64_t frame) {
     AtFrame(frame, [] { virt::RequestClose(); });
 }
+
+void FrontendTest::EveryFrame(std::function<void(uint64_t frame)> action) { everyFrame = std::move(action); }
+
+uint64_t FrontendTest::LastPresentTime() { return lastPresentTime; }

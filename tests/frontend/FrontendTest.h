@@ -36,4 +36,9 @@ protected:
     static void ClickAt(uint64_t frame, int x, int y);
     // The host's close request at the frame.
     static void CloseAt(uint64_t frame);
+    // Runs after every presented frame with the count of frames presented
+    // (until the next test).
+    static void EveryFrame(std::function<void(uint64_t frame)> action);
+    // The virtual time of the last presented frame.
+    static uint64_t LastPresentTime();
 };

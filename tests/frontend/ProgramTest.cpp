@@ -21,11 +21,6 @@
 
 namespace {
 
-// The virtual time of the last presented frame.
-uint64_t lastPresentTime;
-void RecordPresentTime() { lastPresentTime = virt::Now(); }
-const bool kPresentHook = (virt::AddPresentHook(&RecordPresentTime), true);
-
 constexpr uint64_t kSecond = 1000000000ull;
 
 // The title from its start: 25 fade-in frames; a confirm at menu frame 15
@@ -47,7 +42,6 @@ protected:
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         }
         virt::SetExecutablePath(DiskPath("tarvok"));
-        lastPresentTime = 0;
     }
     void TearDown() override {
         virt::SetExecutablePath("");
@@ -83,7 +77,7 @@ TEST_F(ProgramTest, ACloseOnTheTitleRunsTheExitSequence) {
     EXPECT_EQ(GameWindow, nullptr);
     EXPECT_TRUE(virt::Windows().empty());
     EXPECT_TRUE(virt::SystemCursorVisible());
-    EXPECT_GE(virt::Now() - lastPresentTime, kSecond);
+    EXPECT_GE(virt::Now() - LastPresentTime(), kSecond);
 }
 
 TEST_F(ProgramTest, EscapeOnTheWayScreenGoesBackToTheTitle) {

@@ -1,0 +1,147 @@
+// One game, the pause, the ending and the drawn cursor, on the real game
+// modules. A level of one empty layer that has already started is complete
+// in its first frame; with no second level the game is then finished.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FrontendTest.h"
+#include "engine/input/Input.h"
+#include "engine/picture/QorGraphic.h"
+#include "engine/system/Factories.h"
+#include "engine/system/Paths.h"
+#include "engine/text/FontGlyphs.h"
+#include "engine/text/QorFont.h"
+#include "engine/window/QorWindow.h"
+#include "game/GameLoop.h"
+#include "game/SharedState.h"
+#include "game/effects/EffectsManager.h"
+#include "game/level/LevelList.h"
+#include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
+#include "platform/host/virtual/input_control.h"
+#include "platform/host/virtual/virtual.h"
+#include "platform/input/keyboard.h"
+
+namespace {
+
+class GameLoopTest : public FrontendTest {
+protected:
+    // Level 1 of the Eagle list: one empty layer, started from the first
+    // frame. With `more`, a level follows whose one layer never starts (the
+    // scroll stops at -1), so it never ends.
+    void WriteOneLevelList(bool more = false) {
+        auto level = NewLevel();
+        level->layerCount = 1;
+        level->layers[0].startPosition = 100000;
+        ASSERT_TRUE(WriteLevel("data\\levels\\l1.lvl", *level));
+        level->layers[0].startPosition = -100000;
+        ASSERT_TRUE(WriteLevel("data\\levels\\l2.lvl", *level));
+        std::vector<std::string> lines = {"[DATA]", "L1=data\\levels\\l1.lvl"};
+        if (more) lines.push_back("L2=data\\levels\\l2.lvl");
+        ASSERT_TRUE(WriteIni("data\\levels\\scene1\\eagle\\levels.ini", CrLf(lines)));
+    }
+    static bool EndingMusicStarted() { return std::strstr(LastMusicName, "congrats.ogg") != nullptr; }
+    static bool PixelLit(int x, int y) { return (virt::LastFrame().Rgb(x, y) & 0xFF0000u) >= 0xC00000u; }
+};
+
+TEST_F(GameLoopTest, TheEndingWaitsForTheLastDebrisThenFadesOverNinetyNineFrames) {
+    WriteOneLevelList();
+    // Debris that lives 50 frames, there when the level list runs out.
+    AfterPolls(1, [] { Effects->SpawnDebris(400, 300, 0); });
+    std::vector<bool> finished(1), debrisAlive(1);
+    uint64_t endingMusicFrame = 0;
+    EveryFrame([&](uint64_t frame) {
+        finished.push_back(GameFinished == 1);
+        debrisAlive.push_back(Effects && !Effects->AllDebrisDead());
+        if (!endingMusicFrame && EndingMusicStarted()) {
+            endingMusicFrame = frame;
+            AtFrame(5, [] { Press(VK_SPACE); });
+        }
+    });
+    RunGame(Eagle);
+    ASSERT_GT(endingMusicFrame, 100u);
+    // The last game frame, then 99 frames of the fade before the way's
+    // picture with the music.
+    const uint64_t lastGameFrame = endingMusicFrame - 100;
+    EXPECT_TRUE(finished[1]);
+    for (uint64_t frame = 1; frame < lastGameFrame; ++frame) EXPECT_TRUE(debrisAlive[frame]) << frame;
+    EXPECT_FALSE(debrisAlive[lastGameFrame]);
+    EXPECT_GE(lastGameFrame, 45u);
+    // The ending deleted the track; the game's objects are gone.
+    EXPECT_EQ(SoundBank[MusicStream], nullptr);
+    EXPECT_EQ(PlayerShip, nullptr);
+    EXPECT_EQ(Effects, nullptr);
+    EXPECT_FALSE(GameWindow->IsQuitRequested());
+}
+
+TEST_F(GameLoopTest, AStuckButtonCannotKeepTheEndingFromClosing) {
+    // No level list: the game is finished from the start and its first
+    // frame opens the ending, whose waits handle no message.
+    Press(VK_LBUTTON);
+    AfterPolls(50, [] { virt::RequestClose(); });
+    RunGame(Eagle);
+    EXPECT_TRUE(GameWindow->IsQuitRequested());
+    EXPECT_EQ(PlayerShip, nullptr);
+}
+
+TEST_F(GameLoopTest, EscapeEmptiesTheEnergyAndLeadsToTheGameOver) {
+    WriteOneLevelList(true);
+    float energy = -1;
+    Tap(5, VK_ESCAPE);
+    AtFrame(7, [&] { energy = PlayerShip->energy; });
+    // Escape on the game-over screen ends the game.
+    AtFrame(150, [] { Press(VK_ESCAPE); });
+    RunGame(Eagle);
+    EXPECT_LE(energy, 0.0f);
+    EXPECT_FALSE(GameWindow->IsQuitRequested());
+    EXPECT_LT(virt::FramesPresented(), 150u + 5);
+    EXPECT_EQ(PlayerShip, nullptr);
+}
+
+TEST_F(GameLoopTest, PausedBlinksInACycleOfOneHundredAndOneFrames) {
+    ASSERT_TRUE(WritePicture("data\\gfx\\trebuchet.tga", 256, 128, 0xFFFFFFFFu));
+    TextFont = new QorFont(MakeFullPath("data\\gfx\\trebuchet.tga"), TextFontGlyphs);
+    // P is held when the pause starts; a second press at frame 250 ends it.
+    Press('P');
+    AfterPolls(10, [] { Release('P'); });
+    AtFrame(250, [] {
+        Press('P');
+        AfterPolls(10, [] { Release('P'); });
+    });
+    std::vector<bool> shown(1);
+    // "Paused" starts at x 381, y 20: its P covers (383, 24).
+    EveryFrame([&](uint64_t) { shown.push_back(PixelLit(383, 24)); });
+    PauseGame();
+    ASSERT_EQ(shown.size(), 251u);
+    for (uint64_t frame = 1; frame <= 250; ++frame) {
+        const uint64_t inCycle = (frame - 1) % 101 + 1;
+        EXPECT_EQ(shown[frame], inCycle > 50) << frame;
+    }
+}
+
+TEST_F(GameLoopTest, TheDrawnCursorCoversTheScreenAndItsEdgeLines) {
+    CursorPicture = CreatePicture();
+    ASSERT_TRUE(WritePicture("data\\gfx\\mouse.tga", 16, 16, 0xFFFFFFFFu));
+    CursorPicture->LoadPicture(MakeFullPath("data\\gfx\\mouse.tga"), true, true);
+    struct Case {
+        int x, y;
+        bool drawn;
+    };
+    const Case cases[] = {{0, 0, true}, {800, 600, true}, {801, 600, false}, {800, 601, false}, {-1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        ShowMouseCursor();
+        MoveMouse(c.x, c.y);
+        GameWindow->SetClearColor(0, 0, 0, 1);
+        GameWindow->SetView(0, 0, 0, 1, true);
+        DrawMouseCursor();
+        PresentFrames(1);
+        EXPECT_EQ(virt::SystemCursorVisible(), !c.drawn);
+        if (c.x == 0) EXPECT_TRUE(PixelLit(3, 3));
+    }
+}
+
+}  // namespace
