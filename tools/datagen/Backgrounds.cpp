@@ -131,6 +131,34 @@ bool WriteBackgrounds(const std::string& data) {
             if (rock > 0.6) col = Mix(col, {0.1, 0.12, 0.2}, std::min(1.0, (rock - 0.6) * 6));
             return Rgba{col.r, col.g, col.b, 1};
         });
+        // Rocks and weed on the floor, repeated across the wrap.
+        cairo_t* cr = c->Cr();
+        Random r(9);
+        for (int k = 0; k < 26; ++k) {
+            const double x = r.Range(0, 512), y = r.Range(0, 512), s = r.Range(8, 22);
+            const Rgb rock = Mix({0.08, 0.15, 0.25}, {0.2, 0.3, 0.35}, r.Unit());
+            Wrapped(512, 512, [&](double dx, double dy) {
+                cairo_new_path(cr);
+                Ellipse(cr, x + dx, y + dy, s, s * 0.75);
+                ShadeFill(cr, x + dx - s * 0.3, y + dy - s * 0.3, s, Scale(rock, 1.8), Scale(rock, 0.5), 0.9);
+                cairo_new_path(cr);
+            });
+        }
+        for (int k = 0; k < 40; ++k) {
+            const double x = r.Range(0, 512), y = r.Range(0, 512), len = r.Range(12, 30), bend = r.Range(-8, 8);
+            const Rgb weed = Mix({0.05, 0.35, 0.25}, {0.2, 0.55, 0.3}, r.Unit());
+            Wrapped(512, 512, [&](double dx, double dy) {
+                for (int b = -1; b <= 1; ++b) {
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, x + dx + b * 3, y + dy);
+                    cairo_curve_to(cr, x + dx + b * 4 + bend, y + dy - len * 0.4, x + dx + b * 6 - bend,
+                                   y + dy - len * 0.7, x + dx + b * 7 + bend, y + dy - len);
+                    SetColour(cr, weed, 0.8);
+                    cairo_set_line_width(cr, 2);
+                    cairo_stroke(cr);
+                }
+            });
+        }
         ok = SavePicture(data, "gfx\\marine.tga", c, Format::Tga24) && ok;
     }
     // Water: translucent waves over the sea floor (alpha 0.3..0.6), 128 rows.
