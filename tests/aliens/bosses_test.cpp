@@ -111,7 +111,7 @@ TEST_F(BossesTest, TheGreatBossGoesThroughItsPhasesInOrder) {
     EXPECT_EQ(boss->charge, 0.05f);
     EXPECT_NE(FindLayerAlien(8), nullptr) << "the escort";
     EXPECT_EQ(PlayerShip->tintSpeed, -0.01f);
-    // Full charge again (its dives, Part of the state machine): the fountain.
+    // Full charge again (raised by its dives): the fountain.
     boss->bossCounter = 600;
     boss->state = Boss;
     boss->x = 300;
