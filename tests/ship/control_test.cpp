@@ -8,6 +8,8 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/sound/QorSound.h"
 #include "game/SharedState.h"
+#include "game/effects/Bonuses.h"
+#include "game/scenery/Backgrounds.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/input/keyboard.h"
 #include "ship_fixture.h"
@@ -32,6 +34,26 @@ protected:
         ship->maxShots = 1000;
     }
 };
+
+TEST_F(ControlTest, TheNewShipFillsTheDropTableLendsItsWeaponsPictureAndShowsTheJungle) {
+    int counts[kBonusKindCount] = {};
+    for (BonusKind kind : BonusDropTable) counts[kind]++;
+    EXPECT_EQ(counts[ThousandPoints], 19);
+    EXPECT_EQ(counts[MaxPower], 1);
+    for (BonusKind kind : {Shield, PowerUp, SpeedUp, SmartBomb, Electro, AutoFire}) EXPECT_EQ(counts[kind], 5);
+    EXPECT_EQ(BonusDropTable[0], Shield);
+    EXPECT_EQ(BonusDropTable[29], AutoFire);
+    EXPECT_EQ(BonusDropTable[49], MaxPower);
+    EXPECT_EQ(Effects->weaponsPicture, ship->weaponsPicture);
+    EXPECT_EQ(ship->backgroundKind, Jungle);
+    EXPECT_NE(ship->backgroundPicture, nullptr);
+    EXPECT_EQ(ship->backgroundPhase, 1);
+    EXPECT_FLOAT_EQ(ship->shipPicture->GetPictureWidth(), 46);
+    EXPECT_FLOAT_EQ(ship->energy, 20);
+    Preferences.Difficulty = Easy;
+    ship->ResetShip(Eagle);
+    EXPECT_FLOAT_EQ(ship->energy, 30);
+}
 
 TEST_F(ControlTest, HeldFireFiresOnThePressThenEvery21FramesOr11WithAutofire) {
     struct Case {
