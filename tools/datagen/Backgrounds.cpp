@@ -78,6 +78,23 @@ void Wrapped(int w, int h, const std::function<void(double dx, double dy)>& draw
         for (int i = -1; i <= 1; ++i) draw(i * w, j * h);
 }
 
+// Shaded round shapes scattered over a 512-pixel tile (tree tops, rocks):
+// sizes smin..smax, colours between a and b, lit by light and shaded by
+// dark times the colour, flattened by squash.
+void ScatterBlobs(cairo_t* cr, Random& r, int count, double smin, double smax, Rgb a, Rgb b, double light,
+                  double dark, double alpha, double squash) {
+    for (int k = 0; k < count; ++k) {
+        const double x = r.Range(0, 512), y = r.Range(0, 512), s = r.Range(smin, smax);
+        const Rgb colour = Mix(a, b, r.Unit());
+        Wrapped(512, 512, [&](double dx, double dy) {
+            cairo_new_path(cr);
+            Ellipse(cr, x + dx, y + dy, s, s * squash);
+            ShadeFill(cr, x + dx - s * 0.3, y + dy - s * 0.3, s, Scale(colour, light), Scale(colour, dark), alpha);
+            cairo_new_path(cr);
+        });
+    }
+}
+
 Rgb Ramp(double t, std::initializer_list<std::pair<double, Rgb>> stops) {
     auto prev = *stops.begin();
     for (const auto& s : stops) {
@@ -110,16 +127,8 @@ bool WriteBackgrounds(const std::string& data) {
         });
         cairo_t* cr = c->Cr();
         Random r(5);
-        for (int k = 0; k < 120; ++k) {
-            const double x = r.Range(0, 512), y = r.Range(0, 512), s = r.Range(6, 16);
-            const Rgb leaf = Mix({0.08, 0.35, 0.08}, {0.35, 0.6, 0.15}, r.Unit());
-            Wrapped(512, 512, [&](double dx, double dy) {
-                cairo_new_path(cr);
-                Ellipse(cr, x + dx, y + dy, s, s * 0.8);
-                ShadeFill(cr, x + dx - s * 0.3, y + dy - s * 0.3, s, Scale(leaf, 1.2), Scale(leaf, 0.35), 0.85);
-                cairo_new_path(cr);
-            });
-        }
+        // Tree tops over the canopy.
+        ScatterBlobs(cr, r, 120, 6, 16, {0.08, 0.35, 0.08}, {0.35, 0.6, 0.15}, 1.2, 0.35, 0.85, 0.8);
         ok = SavePicture(data, "gfx\\jungle.tga", c, Format::Tga24) && ok;
     }
     // Marine: the sea floor far below: sand, rocks and weed.
@@ -134,16 +143,7 @@ bool WriteBackgrounds(const std::string& data) {
         // Rocks and weed on the floor, repeated across the wrap.
         cairo_t* cr = c->Cr();
         Random r(9);
-        for (int k = 0; k < 26; ++k) {
-            const double x = r.Range(0, 512), y = r.Range(0, 512), s = r.Range(8, 22);
-            const Rgb rock = Mix({0.08, 0.15, 0.25}, {0.2, 0.3, 0.35}, r.Unit());
-            Wrapped(512, 512, [&](double dx, double dy) {
-                cairo_new_path(cr);
-                Ellipse(cr, x + dx, y + dy, s, s * 0.75);
-                ShadeFill(cr, x + dx - s * 0.3, y + dy - s * 0.3, s, Scale(rock, 1.8), Scale(rock, 0.5), 0.9);
-                cairo_new_path(cr);
-            });
-        }
+        ScatterBlobs(cr, r, 26, 8, 22, {0.08, 0.15, 0.25}, {0.2, 0.3, 0.35}, 1.8, 0.5, 0.9, 0.75);
         for (int k = 0; k < 40; ++k) {
             const double x = r.Range(0, 512), y = r.Range(0, 512), len = r.Range(12, 30), bend = r.Range(-8, 8);
             const Rgb weed = Mix({0.05, 0.35, 0.25}, {0.2, 0.55, 0.3}, r.Unit());
