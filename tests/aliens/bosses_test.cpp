@@ -255,6 +255,26 @@ TEST_F(BossesTest, TheSweepingBossFiresItsVolleyAndResetsInOneFrame) {
     EXPECT_EQ(boss->state, Boss);
 }
 
+TEST_F(BossesTest, TheEggSwellEndsOnANewTargetDrawnBeforeItsSweepDirection) {
+    for (bool right : {true, false}) {
+        Alien* boss = PlaceBoss(9, 300, 50);
+        boss->life = 700;
+        boss->timer = 1;
+        boss->pulse = 1.005f;
+        boss->moveMode = 0;
+        unsigned seed = SeedWhere([right] { return (rand() % 660 > 336) == right; });
+        int x = rand() % 660, y = rand() % 150, delay = rand() % FireDelaySpread + 30;
+        srand(seed);
+        UpdateBoss(boss);
+        EXPECT_EQ(boss->state, MoveToTarget);
+        EXPECT_EQ(boss->heading, 540);
+        EXPECT_EQ(boss->targetX, x) << "x, then y, then the dive delay";
+        EXPECT_EQ(boss->targetY, y);
+        EXPECT_EQ(boss->diveDelay, delay);
+        EXPECT_EQ(boss->moveMode, right ? -1 : 1) << "a target right of 336 sweeps to the left";
+    }
+}
+
 TEST_F(BossesTest, TheLaserAlienChargesThenFiresItsLaser) {
     Alien* laser = PlaceDetached(0, 16, 300, 100, Boss);
     laser->heading = 180;
