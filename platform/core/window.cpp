@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/host_services.h"
 #include "platform/core/windows.h"
 #include "platform/host/host.h"
 

@@ -4,14 +4,22 @@
 //   - the virtual host (platform/host/virtual): the tests, with an in-memory
 //     display, a virtual clock and retrace, scripted input and recorded
 //     message boxes and shell calls.
-// Each area of the layer (video, input, sound, OpenGL) adds its own host
-// functions in its own header beside this one.
+// Each area of the layer (video, input, sound, OpenGL, dialogs) adds the
+// functions a host provides for it in a header of its own beside this one
+// (platform/host/<area>_host.h), implemented by both hosts in their own
+// folders (platform/host/desktop/<area>.cpp, platform/host/virtual/<area>.cpp).
+// What the core offers the hosts in return is platform/core/host_services.h;
+// the numbers both sides share (virtual keys, wave formats) are in low
+// headers (platform/core/keys.h, platform/dsound/waveformat.h). A host
+// includes nothing else of the layer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/core/windows.h"
+// The core's side of the bargain, which every host file uses with this one.
+#include "platform/core/host_services.h"
 
 namespace host {
 
@@ -74,32 +82,3 @@ bool ExecutablePath(char* out, size_t size);
 bool ForcedFailure(const char* call);
 
 }  // namespace host
-
-// What the core layer offers the hosts.
-namespace platform {
-
-// Queues a message for a window (the layer's one thread queue). A
-// WM_MOUSEMOVE replaces one still pending, as Windows coalesces motion.
-void QueueHostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Focus moved to (gained) or away from a window: updates the foreground
-// window and queues WM_ACTIVATEAPP.
-void HostFocusChanged(HWND hwnd, bool gained);
-// A close request (window close, SIGINT, SIGTERM): WM_CLOSE to the window,
-// or to the foreground window (else any window) when hwnd is null.
-void HostCloseRequested(HWND hwnd);
-// The host window of a Win32 window, or null.
-host::NativeWindow* NativeWindowOf(HWND hwnd);
-// Client size of a Win32 window.
-bool ClientSizeOf(HWND hwnd, int* width, int* height);
-
-}  // namespace platform
-
-namespace platform {
-// The desktop's size at start (the desktop host reads the real screen).
-void SetStartingDesktop(int width, int height);
-// The virtual desktop mode now.
-void DesktopSize(int* width, int* height);
-DWORD DesktopBitsPerPixel();
-// Forgets every window, class, message and display mode (virtual host reset).
-void ResetWindowState();
-}  // namespace platform

@@ -7,97 +7,8 @@
 // sees a key go up.
 #pragma once
 
+#include "platform/core/keys.h"
 #include "platform/core/windows.h"
-
-// ---------------------------------------------------------------- virtual keys
-#define VK_LBUTTON 0x01
-#define VK_RBUTTON 0x02
-#define VK_CANCEL 0x03
-#define VK_MBUTTON 0x04
-#define VK_BACK 0x08
-#define VK_TAB 0x09
-#define VK_CLEAR 0x0C
-#define VK_RETURN 0x0D
-#define VK_SHIFT 0x10
-#define VK_CONTROL 0x11
-#define VK_MENU 0x12
-#define VK_PAUSE 0x13
-#define VK_CAPITAL 0x14
-#define VK_ESCAPE 0x1B
-#define VK_SPACE 0x20
-#define VK_PRIOR 0x21
-#define VK_NEXT 0x22
-#define VK_END 0x23
-#define VK_HOME 0x24
-#define VK_LEFT 0x25
-#define VK_UP 0x26
-#define VK_RIGHT 0x27
-#define VK_DOWN 0x28
-#define VK_SNAPSHOT 0x2C
-#define VK_INSERT 0x2D
-#define VK_DELETE 0x2E
-// '0'..'9' are 0x30..0x39 and 'A'..'Z' 0x41..0x5A.
-#define VK_LWIN 0x5B
-#define VK_RWIN 0x5C
-#define VK_APPS 0x5D
-#define VK_NUMPAD0 0x60
-#define VK_NUMPAD1 0x61
-#define VK_NUMPAD2 0x62
-#define VK_NUMPAD3 0x63
-#define VK_NUMPAD4 0x64
-#define VK_NUMPAD5 0x65
-#define VK_NUMPAD6 0x66
-#define VK_NUMPAD7 0x67
-#define VK_NUMPAD8 0x68
-#define VK_NUMPAD9 0x69
-#define VK_MULTIPLY 0x6A
-#define VK_ADD 0x6B
-#define VK_SEPARATOR 0x6C
-#define VK_SUBTRACT 0x6D
-#define VK_DECIMAL 0x6E
-#define VK_DIVIDE 0x6F
-#define VK_F1 0x70
-#define VK_F2 0x71
-#define VK_F3 0x72
-#define VK_F4 0x73
-#define VK_F5 0x74
-#define VK_F6 0x75
-#define VK_F7 0x76
-#define VK_F8 0x77
-#define VK_F9 0x78
-#define VK_F10 0x79
-#define VK_F11 0x7A
-#define VK_F12 0x7B
-#define VK_NUMLOCK 0x90
-#define VK_SCROLL 0x91
-#define VK_LSHIFT 0xA0
-#define VK_RSHIFT 0xA1
-#define VK_LCONTROL 0xA2
-#define VK_RCONTROL 0xA3
-#define VK_LMENU 0xA4
-#define VK_RMENU 0xA5
-#define VK_OEM_1 0xBA
-#define VK_OEM_PLUS 0xBB
-#define VK_OEM_COMMA 0xBC
-#define VK_OEM_MINUS 0xBD
-#define VK_OEM_PERIOD 0xBE
-#define VK_OEM_2 0xBF
-#define VK_OEM_3 0xC0
-#define VK_OEM_4 0xDB
-#define VK_OEM_5 0xDC
-#define VK_OEM_6 0xDD
-#define VK_OEM_7 0xDE
-
-// MapVirtualKeyExA translations.
-#define MAPVK_VK_TO_VSC 0
-#define MAPVK_VSC_TO_VK 1
-#define MAPVK_VK_TO_CHAR 2
-#define MAPVK_VSC_TO_VK_EX 3
-
-// ---------------------------------------------------------------- version
-#define VER_PLATFORM_WIN32s 0
-#define VER_PLATFORM_WIN32_WINDOWS 1
-#define VER_PLATFORM_WIN32_NT 2
 
 struct OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;  // 148
@@ -123,22 +34,7 @@ BOOL SetKeyboardState(BYTE* keyState);
 // The thread's keyboard state as last set.
 BOOL GetKeyboardState(BYTE* keyState);
 
-// Virtual key -> PC scan code (MAPVK_VK_TO_VSC), scan code -> virtual key
-// (MAPVK_VSC_TO_VK, left and right variants folded: 0x2A and 0x36 give
-// VK_SHIFT, 0x1D gives VK_CONTROL, 0x38 VK_MENU; MAPVK_VSC_TO_VK_EX keeps
-// them apart) and virtual key -> character (MAPVK_VK_TO_CHAR). 0 when there
-// is no translation. Keys of the navigation block carry their 0xE0 prefix
-// in the scan code (0xE04B for VK_LEFT), so that they stay apart from the
-// keypad's digits.
-UINT MapVirtualKeyExA(UINT code, UINT mapType, HKL layout);
-UINT MapVirtualKeyA(UINT code, UINT mapType);
-
 // Bit 0x8000 set while the key (or mouse button VK_LBUTTON, VK_RBUTTON,
 // VK_MBUTTON) is down at the moment of the call. VK_SHIFT, VK_CONTROL and
 // VK_MENU read either key of their pair.
 SHORT GetAsyncKeyState(int virtualKey);
-
-// The virtual key both keys of a pair share: VK_SHIFT for either Shift,
-// VK_CONTROL for either Control, VK_MENU for either Alt; any other key
-// unchanged.
-UINT FoldSides(UINT vk);

@@ -2,6 +2,7 @@
 
 #include "platform/input/mouse.h"
 
+#include "platform/core/host_services.h"
 #include "platform/host/input_host.h"
 #include "platform/input/input_state.h"
 

@@ -17,9 +17,3 @@ BOOL SetCursorPos(int x, int y);
 // Adds 1 (show) or -1 (hide) to the display count and returns the new
 // count. The count starts at 0; the cursor is shown while it is 0 or more.
 int ShowCursor(BOOL show);
-
-namespace platform {
-// Back to a fresh input state: display count 0 and shown, no joystick
-// captured, keyboard state cleared (virtual host reset).
-void ResetInputState();
-}  // namespace platform

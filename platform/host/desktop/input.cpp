@@ -7,10 +7,11 @@
 
 #include <cstring>
 
+#include "platform/core/host_services.h"
+#include "platform/core/keys.h"
 #include "platform/host/desktop/desktop.h"
 #include "platform/host/desktop/keys.h"
 #include "platform/host/input_host.h"
-#include "platform/input/keyboard.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/core/windows.h"
+#include "platform/core/keys.h"
 
 namespace host {
 

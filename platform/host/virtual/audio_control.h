@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dsound/mixer.h"
+#include "platform/dsound/buffer_views.h"
 
 namespace virt {
 
@@ -40,7 +40,7 @@ void RenderAudioInto(int16_t* out, int frames);
 void SetAudioPerFrame(bool on);
 bool AudioPerFrame();
 
-// The mixer's views (see platform/dsound/mixer.h).
+// The view of the live buffers (platform/dsound/buffer_views.h).
 using dsound::BufferView;
 using dsound::Buffers;
 using dsound::RecordPlayed;

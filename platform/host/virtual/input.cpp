@@ -3,12 +3,11 @@
 
 #include <set>
 
+#include "platform/core/host_services.h"
+#include "platform/core/keys.h"
 #include "platform/host/input_host.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/host/virtual/virtual.h"
-#include "platform/input/joystick.h"
-#include "platform/input/keyboard.h"
-#include "platform/input/mouse.h"
 
 namespace {
 
