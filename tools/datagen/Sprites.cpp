@@ -67,7 +67,10 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
         cairo_translate(cr, 0.18 * side, -0.1);
         cairo_rotate(cr, side * wingAngle);
         cairo_new_path(cr);
-        Ellipse(cr, 0.45 * side, 0, 0.5, shape == 2 ? 0.3 : 0.22);
+        // Moths (shape 5) have broad round wings, wasps (4) long narrow ones.
+        if (shape == 5) Ellipse(cr, 0.42 * side, 0.05, 0.5, 0.45);
+        else if (shape == 4) Ellipse(cr, 0.5 * side, -0.05, 0.55, 0.16);
+        else Ellipse(cr, 0.45 * side, 0, 0.5, shape == 2 ? 0.3 : 0.22);
         SetColour(cr, Mix(p.light, {1, 1, 1}, 0.4), 0.7);
         cairo_fill_preserve(cr);
         Outline(cr, p.dark, 0.04);
@@ -79,9 +82,19 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
             const double y = -0.2 + 0.18 * k;
             Line(cr, 0.15 * side, y, 0.55 * side, y + 0.15 + 0.05 * k, p.dark, 0.07);
         }
-    // Abdomen with stripes.
+    // Abdomen with stripes: a wasp's tapers to a sting.
     const double abdomenRy = shape == 1 ? 0.55 : 0.45;
-    Blob(cr, 0, 0.4, shape == 3 ? 0.42 : 0.35, abdomenRy, p, 0.08);
+    if (shape == 4) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0.05);
+        cairo_curve_to(cr, 0.45, 0.15, 0.35, 0.7, 0, 0.97);
+        cairo_curve_to(cr, -0.35, 0.7, -0.45, 0.15, 0, 0.05);
+        cairo_close_path(cr);
+        ShadeFill(cr, 0, 0.4, 0.5, p.light, p.base);
+        Outline(cr, p.dark, 0.08);
+    } else {
+        Blob(cr, 0, 0.4, shape == 3 ? 0.42 : 0.35, abdomenRy, p, 0.08);
+    }
     for (int k = 0; k < 3; ++k) {
         cairo_new_path(cr);
         const double y = 0.25 + 0.18 * k;
@@ -405,9 +418,9 @@ std::shared_ptr<Canvas> DrawSpriteFrame(int frame) {
         case 15: Turret(cr, kSteel); break;                               // type 8
         case 16: Beetle(cr, kGreen); break;                               // type 9
         case 17: Craft(cr, kOrange, true, 0, false); break;               // type 12
-        case 18: Bug(cr, kTeal, 1, 0.7); break;                           // type 14
-        case 19: Bug(cr, kPink, 1, 0.1); break;                           // type 15
-        case 20: case 21: Bug(cr, kPurple, 3, frame == 20 ? 0.0 : 1.0); break;  // type 13
+        case 18: Bug(cr, kTeal, 4, 0.7); break;                           // type 14
+        case 19: Bug(cr, kPink, 4, 0.1); break;                           // type 15
+        case 20: case 21: Bug(cr, kPurple, 5, frame == 20 ? 0.0 : 1.0); break;  // type 13
         case 22: case 23: case 24: Craft(cr, kSteel, false, 0.3 * (frame - 21), true); break;  // type 16
         case 25: AlertPod(cr, kGrey, false); break;                       // type 18
         case 26: AlertPod(cr, kRed, true); break;                         // type 19
@@ -417,7 +430,7 @@ std::shared_ptr<Canvas> DrawSpriteFrame(int frame) {
         case 32: Craft(cr, kBlue, true, 0, false); break;                 // type 21
         case 33: case 34: Mothership(cr, kSteel, frame - 33, 0); break;   // type 22
         case 35: case 36: Mothership(cr, kSteel, frame - 35, frame == 35 ? 0.6 : 1.0); break;
-        case 37: Bug(cr, kTeal, 3, 0.9); break;                           // type 23
+        case 37: Bug(cr, kGreen, 5, 0.9); break;                          // type 23
         case 38: Bug(cr, kOrange, 1, 0.4); break;                         // type 24
         case 39: Star(cr, kGold); break;                                  // type 25
         default: break;
