@@ -101,6 +101,66 @@ TEST_F(GameLoopTest, EscapeEmptiesTheEnergyAndLeadsToTheGameOver) {
     EXPECT_EQ(PlayerShip, nullptr);
 }
 
+TEST_F(GameLoopTest, TheShakeMovesOnlyTheBackgroundForEightyFrames) {
+    WriteOneLevelList(true);
+    // Red vertical stripes 4 pixels wide: the background's x offset is the
+    // stripes' phase. The score line, white, is drawn after the background.
+    std::vector<uint32_t> stripes(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i) stripes[i] = (i % 64) % 8 < 4 ? 0xFFFF0000u : 0xFF000000u;
+    ASSERT_TRUE(WritePicture("data\\gfx\\jungle.tga", 64, 64, stripes));
+    ASSERT_TRUE(WritePicture("data\\gfx\\trebuchet.tga", 256, 128, 0xFFFFFFFFu));
+    TextFont = new QorFont(MakeFullPath("data\\gfx\\trebuchet.tga"), TextFontGlyphs);
+    std::vector<int> phase(1);
+    std::vector<bool> scoreInPlace(1);
+    EveryFrame([&](uint64_t) {
+        int p = -1;
+        // Away from the left edge, which a shake to the right leaves bare.
+        for (int x = 96; x < 104 && p < 0; ++x)
+            if (PixelLit(x, 300) && !PixelLit(x - 1, 300)) p = x - 96;
+        phase.push_back(p);
+        // The "1" of "-100-" covers (390, 5) only where it belongs.
+        scoreInPlace.push_back(((virt::LastFrame().Rgb(390, 5) >> 8) & 0xFF) > 0);
+    });
+    AtFrame(10, [] { PlayerShip->score = 100; });
+    // Set once the background has faded in; the level start set it to 0.
+    AtFrame(100, [] { ScreenShakeTimer = 80; });
+    AtFrame(200, [] { virt::RequestClose(); });
+    RunGame(Eagle);
+    ASSERT_EQ(phase.size(), 201u);
+    int shaken = 0;
+    for (int frame = 101; frame <= 180; ++frame) {
+        shaken += phase[frame] != 0;
+        EXPECT_TRUE(scoreInPlace[frame]) << frame;
+    }
+    // Each frame's offset is -4..3; 0 comes now and then.
+    EXPECT_GT(shaken, 55);
+    for (int frame = 80; frame <= 100; ++frame) EXPECT_EQ(phase[frame], 0) << frame;
+    for (int frame = 181; frame <= 200; ++frame) EXPECT_EQ(phase[frame], 0) << frame;
+    EXPECT_EQ(ScreenShakeTimer, 0.0f);
+}
+
+TEST_F(GameLoopTest, TheScoreLineFadesInWithPointsAndOutWithoutThem) {
+    WriteOneLevelList(true);
+    ASSERT_TRUE(WritePicture("data\\gfx\\jungle.tga", 64, 64, 0xFF000000u));
+    ASSERT_TRUE(WritePicture("data\\gfx\\trebuchet.tga", 256, 128, 0xFFFFFFFFu));
+    TextFont = new QorFont(MakeFullPath("data\\gfx\\trebuchet.tga"), TextFontGlyphs);
+    // "-100-" starts at x 383, y 2: its "1" covers (390, 5).
+    std::vector<int> red(1);
+    EveryFrame([&](uint64_t) { red.push_back(static_cast<int>(virt::LastFrame().Rgb(390, 5) >> 16)); });
+    AtFrame(50, [] { PlayerShip->score = 100; });
+    AtFrame(200, [] { PlayerShip->score = 0; });
+    AtFrame(230, [] { virt::RequestClose(); });
+    RunGame(Eagle);
+    ASSERT_EQ(red.size(), 231u);
+    EXPECT_EQ(red[50], 0);
+    for (int frame = 52; frame <= 150; ++frame) EXPECT_GE(red[frame], red[frame - 1]) << frame;
+    EXPECT_LT(red[60], red[150]);
+    EXPECT_GE(red[151], 0xF0);
+    // Out over 10 frames.
+    EXPECT_GT(red[209], 0);
+    EXPECT_EQ(red[210], 0);
+}
+
 TEST_F(GameLoopTest, PausedBlinksInACycleOfOneHundredAndOneFrames) {
     ASSERT_TRUE(WritePicture("data\\gfx\\trebuchet.tga", 256, 128, 0xFFFFFFFFu));
     TextFont = new QorFont(MakeFullPath("data\\gfx\\trebuchet.tga"), TextFontGlyphs);

@@ -12,6 +12,8 @@
 #include "frontend/TitleScreen.h"
 #include "game/SharedState.h"
 #include "game/level/LevelList.h"
+#include "game/level/Paths.h"
+#include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 #include "platform/host/virtual/dialog_control.h"
 #include "platform/host/virtual/input_control.h"
@@ -95,6 +97,39 @@ TEST_F(ProgramTest, EscapeOnTheWayScreenGoesBackToTheTitle) {
     EXPECT_EQ(LevelNumber, 1);
     EXPECT_EQ(Preferences.ChosenWay, Tiger);
     EXPECT_EQ(Saved()[6], Tiger);
+}
+
+TEST_F(ProgramTest, TwoGamesInOneRunShareTheFontAndLoadThePathsAgain) {
+    // Without a level list a game is finished at once: 50000 points, the
+    // ending, fire, and the title again. Space, tapped every 30 frames,
+    // confirms Play, confirms the way and ends the ending.
+    LevelLayer path{};
+    ASSERT_TRUE(WriteLayer("data\\kamikaze\\kami0.spl", path));
+    virt::SetDialogScript({virt::ClickOn(PlayButton)});
+    MoveMouse(10, 10);
+    std::vector<int> pathCounts;
+    std::vector<const QorFont*> fonts;
+    bool inGame = false;
+    EveryFrame([&](uint64_t frame) {
+        if (frame % 30 == 0) Press(VK_SPACE);
+        if (frame % 30 == 1) Release(VK_SPACE);
+        if (PlayerShip && !inGame) {
+            pathCounts.push_back(KamikazePathCount);
+            fonts.push_back(TextFont);
+            // A second path file for the next game.
+            WriteLayer("data\\kamikaze\\kami1.spl", LevelLayer{});
+            if (pathCounts.size() == 2) virt::RequestClose();
+        }
+        inGame = PlayerShip != nullptr;
+    });
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(pathCounts, (std::vector<int>{1, 2}));
+    EXPECT_NE(fonts[0], nullptr);
+    EXPECT_EQ(fonts[0], fonts[1]);
+    // The finished game's bonus, saved in scene set 1, Eagle, Normal.
+    const std::string saved = Saved();
+    ASSERT_EQ(saved.size(), 84u);
+    EXPECT_EQ(static_cast<uint8_t>(saved[12]) | static_cast<uint8_t>(saved[13]) << 8, 50000);
 }
 
 TEST_F(ProgramTest, TheJoystickIsUsedOnlyWhenTheGamepadByteIsOne) {
