@@ -2,6 +2,8 @@
 
 #include "platform/ddraw/raster.h"
 
+#include "platform/ddraw/raster_blend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,22 +17,6 @@ constexpr int64_t kSub = int64_t(1) << kSubBits;
 constexpr double kGuard = 4096.0;  // guard band around the target, pixels
 constexpr int kChunk = 256;        // span pieces fetched at a time
 
-// Rounded x / 255 for 0 <= x <= 65535; larger x give 255 or more. This is
-// (y x 257) / 65536 with y = x + 128, written as (y + y / 256) / 256.
-inline uint32_t Div255(uint32_t x) {
-    const uint32_t y = x + 128;
-    return (y + (y >> 8)) >> 8;
-}
-
-// The same for x <= 65407 (every product or blend sum of two 0..255 pairs)
-// in 16-bit steps, which the compiler turns into 16-bit vector lanes:
-// Div255w(x) = Div255Ahead(x) / 256.
-inline uint16_t Div255Ahead(uint32_t x) {
-    const uint16_t y = static_cast<uint16_t>(x + 128);
-    return static_cast<uint16_t>(y + (y >> 8));
-}
-inline uint16_t Div255w(uint32_t x) { return static_cast<uint16_t>(Div255Ahead(x) >> 8); }
-
 inline uint32_t Modulate(uint32_t t, uint32_t c) {
     if (c == 0xFFFFFFFFu) return t;
     uint32_t a = Div255((t >> 24) * (c >> 24));
@@ -40,160 +26,6 @@ inline uint32_t Modulate(uint32_t t, uint32_t c) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-inline uint32_t Sat(uint32_t x) { return x > 255 ? 255 : x; }
-
-// Normal: SRCALPHA, INVSRCALPHA. Additive: SRCALPHA with ONE or DESTALPHA
-// (1 on our targets). Generic: any other pair, with the factors fixed at
-// compile time for the pairs the pictures use.
-enum class BlendKind { None, Normal, Additive, Generic };
-
-// The target formats: channels 0..255 out of a raw pixel by shifting, and
-// back by truncation.
-template <PixelLayout L>
-struct Format;
-
-template <>
-struct Format<PixelLayout::RGB565> {
-    using Raw = uint16_t;
-    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
-        r = static_cast<uint16_t>((p >> 8) & 0xF8);
-        g = static_cast<uint16_t>((p >> 3) & 0xFC);
-        b = static_cast<uint16_t>((p << 3) & 0xF8);
-    }
-    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
-        return static_cast<Raw>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    }
-    // Pack(z / 256 ...) for z = Div255Ahead(x): the shifts folded.
-    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) {
-        return static_cast<Raw>((zr & 0xF800) | ((zg >> 5) & 0x07E0) | (zb >> 11));
-    }
-};
-
-template <>
-struct Format<PixelLayout::RGB555> {
-    using Raw = uint16_t;
-    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
-        r = static_cast<uint16_t>(((p >> 10) & 31) << 3);
-        g = static_cast<uint16_t>(((p >> 5) & 31) << 3);
-        b = static_cast<uint16_t>((p & 31) << 3);
-    }
-    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
-        return static_cast<Raw>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-    }
-    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
-};
-
-// 32-bit targets: the top byte is cleared wherever a pixel is written.
-template <>
-struct Format<PixelLayout::XRGB8888> {
-    using Raw = uint32_t;
-    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
-        r = static_cast<uint16_t>((p >> 16) & 255);
-        g = static_cast<uint16_t>((p >> 8) & 255);
-        b = static_cast<uint16_t>(p & 255);
-    }
-    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
-    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
-};
-
-// One blend factor for one channel: s and d are the source and destination
-// colours (channel values and alphas 0..255).
-inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
-    switch (f) {
-        case 1: return 0;          // ZERO
-        case 2: return 255;        // ONE
-        case 3: return sc;         // SRCCOLOR
-        case 4: return 255 - sc;   // INVSRCCOLOR
-        case 5: return sa;         // SRCALPHA
-        case 6: return 255 - sa;   // INVSRCALPHA
-        case 7: return da;         // DESTALPHA
-        case 8: return 255 - da;   // INVDESTALPHA
-        case 9: return dc;         // DESTCOLOR
-        case 10: return 255 - dc;  // INVDESTCOLOR
-        default: return 255;
-    }
-}
-
-inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t sa, uint32_t dc) {
-    const uint32_t da = 255;  // no target holds alpha
-    const uint32_t v = sc * Factor(sf, sc, sa, dc, da) + dc * Factor(df, sc, sa, dc, da);
-    return Sat(v > 65535 ? 255 : Div255(v));
-}
-
-// Modulates (optionally) by the colour, blends and writes n pixels starting
-// at column x0. The loops hold no branch and work on 16-bit channels, so the
-// compiler vectorises them. SF and DF are the blend factors of a Generic
-// kind, 0 when they are only known at run time.
-template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF = 0, uint32_t DF = 0>
-void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
-    using F = Format<L>;
-    using Raw = typename F::Raw;
-    Raw* __restrict dst = reinterpret_cast<Raw*>(row) + x0;
-    const uint16_t ca = static_cast<uint16_t>(color >> 24), cr = static_cast<uint16_t>((color >> 16) & 255),
-                   cg = static_cast<uint16_t>((color >> 8) & 255), cb = static_cast<uint16_t>(color & 255);
-    const uint32_t fs = SF ? SF : sf, fd = DF ? DF : df;
-    for (int i = 0; i < n; ++i) {
-        // The channels out of the texel's two 16-bit halves.
-        const uint32_t texel = src[i];
-        const uint16_t high = static_cast<uint16_t>(texel >> 16), low = static_cast<uint16_t>(texel);
-        uint16_t sa = static_cast<uint16_t>(high >> 8), sr = static_cast<uint16_t>(high & 255),
-                 sg = static_cast<uint16_t>(low >> 8), sb = static_cast<uint16_t>(low & 255);
-        if constexpr (Mod) {
-            sa = Div255w(sa * ca);
-            sr = Div255w(sr * cr);
-            sg = Div255w(sg * cg);
-            sb = Div255w(sb * cb);
-        }
-        if constexpr (B == BlendKind::None) {
-            dst[i] = F::Pack(sr, sg, sb);
-        } else {
-            const Raw old = dst[i];
-            uint16_t dr, dg, db;
-            F::Unpack(old, dr, dg, db);
-            Raw out;
-            if constexpr (B == BlendKind::Normal) {
-                const uint16_t ia = static_cast<uint16_t>(255 - sa);
-                out = F::PackAhead(Div255Ahead(sr * sa + dr * ia), Div255Ahead(sg * sa + dg * ia),
-                                   Div255Ahead(sb * sa + db * ia));
-            } else if constexpr (B == BlendKind::Additive) {
-                out = F::Pack(Sat(Div255w(sr * sa) + dr), Sat(Div255w(sg * sa) + dg), Sat(Div255w(sb * sa) + db));
-            } else {
-                out = F::Pack(GenericChannel(fs, fd, sr, sa, dr), GenericChannel(fs, fd, sg, sa, dg),
-                              GenericChannel(fs, fd, sb, sa, db));
-            }
-            // With SRCALPHA as the source factor an alpha of 0 leaves the pixel
-            // as it was. On 5-6-5 the formula gives that by itself (every bit
-            // of the pixel is read back and rewritten); elsewhere the pixel
-            // keeps bits the formula would clear.
-            if constexpr (B == BlendKind::Generic || L == PixelLayout::RGB565) {
-                dst[i] = out;
-            } else {
-                dst[i] = sa == 0 ? old : out;
-            }
-        }
-    }
-}
-
-typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_t, uint32_t);
-
-template <PixelLayout L, BlendKind B, uint32_t SF = 0, uint32_t DF = 0>
-CombineFn PickVariant(bool mod) {
-    return mod ? Combine<L, B, true, SF, DF> : Combine<L, B, false, SF, DF>;
-}
-
-template <PixelLayout L>
-CombineFn PickForLayout(BlendKind b, uint32_t sf, uint32_t df, bool mod) {
-    switch (b) {
-        case BlendKind::None: return PickVariant<L, BlendKind::None>(mod);
-        case BlendKind::Normal: return PickVariant<L, BlendKind::Normal>(mod);
-        case BlendKind::Additive: return PickVariant<L, BlendKind::Additive>(mod);
-        default:
-            if (sf == 2 && df == 6) return PickVariant<L, BlendKind::Generic, 2, 6>(mod);  // ONE, INVSRCALPHA
-            if (sf == 1 && df == 6) return PickVariant<L, BlendKind::Generic, 1, 6>(mod);  // ZERO, INVSRCALPHA
-            return PickVariant<L, BlendKind::Generic>(mod);
-    }
-}
-
 BlendKind KindOf(const Pipeline& p) {
     if (!p.blend) return BlendKind::None;
     if (p.srcBlend == 5 && p.dstBlend == 6) return BlendKind::Normal;
@@ -201,16 +33,46 @@ BlendKind KindOf(const Pipeline& p) {
     return BlendKind::Generic;
 }
 
-CombineFn PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
-    const BlendKind b = KindOf(p);
-    switch (layout) {
-        case PixelLayout::RGB565: return PickForLayout<PixelLayout::RGB565>(b, p.srcBlend, p.dstBlend, mod);
-        case PixelLayout::RGB555: return PickForLayout<PixelLayout::RGB555>(b, p.srcBlend, p.dstBlend, mod);
-        case PixelLayout::XRGB8888:
-        case PixelLayout::ARGB8888:
-            return PickForLayout<PixelLayout::XRGB8888>(b, p.srcBlend, p.dstBlend, mod);
-        default: return nullptr;
+// The wide loops' instruction set: the widest the machine has, or the one
+// forced (then for every span).
+InstructionSet g_widest = InstructionSet::Auto;  // Auto: not looked up yet
+InstructionSet g_forced = InstructionSet::Auto;
+InstructionSet Widest() {
+    if (g_widest == InstructionSet::Auto)
+        g_widest = Supports(InstructionSet::AVX512) ? InstructionSet::AVX512
+                   : Supports(InstructionSet::AVX2) ? InstructionSet::AVX2
+                                                    : InstructionSet::SSE2;
+    return g_widest;
+}
+
+CombineFn LoopsOf(InstructionSet set, PixelLayout layout, BlendKind b, uint32_t sf, uint32_t df, bool mod) {
+    switch (set) {
+        case InstructionSet::AVX512: return avx512::PickCombine(layout, b, sf, df, mod);
+        case InstructionSet::AVX2: return avx2::PickCombine(layout, b, sf, df, mod);
+        default: return sse2::PickCombine(layout, b, sf, df, mod);
     }
+}
+
+// Spans this long and longer take the wide loops; shorter ones the SSE2
+// loops, whose steps of 8 pixels waste less at the span's ends.
+constexpr int kWideSpan = 64;
+
+// The blend loops of one primitive: a narrow and a wide one.
+struct Combiner {
+    CombineFn narrow = nullptr, wide = nullptr;
+    explicit operator bool() const { return narrow != nullptr; }
+    void operator()(uint8_t* row, int x0, int n, const uint32_t* src, uint32_t color, uint32_t sf,
+                    uint32_t df) const {
+        (n >= kWideSpan ? wide : narrow)(row, x0, n, src, color, sf, df);
+    }
+};
+
+Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
+    const BlendKind b = KindOf(p);
+    const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
+    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced : InstructionSet::SSE2;
+    return Combiner{LoopsOf(narrow, layout, b, p.srcBlend, p.dstBlend, mod),
+                    LoopsOf(wide, layout, b, p.srcBlend, p.dstBlend, mod)};
 }
 
 inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
@@ -275,8 +137,8 @@ bool MakePlane(Plane* p, const double* xs, const double* ys, const double* as) {
 struct Setup {
     const Target* target;
     const Pipeline* pipe;
-    CombineFn combine;
-    CombineFn combineNoMod;
+    Combiner combine;
+    Combiner combineNoMod;
     bool flat;
     uint32_t color;
     Plane U, V;             // texel units
@@ -430,7 +292,7 @@ public:
 
     void Flush() {
         const Target& t = *s_.target;
-        const CombineFn combine = s_.flat ? s_.combine : s_.combineNoMod;
+        const Combiner& combine = s_.flat ? s_.combine : s_.combineNoMod;
         const uint32_t color = s_.flat ? s_.color : 0xFFFFFFFFu;
         for (int i = 0; i < count_; ++i) {
             const Span& span = spans_[i];
@@ -566,6 +428,37 @@ int ClipSide(const P2* in, int n, P2* out, int axis, double limit, bool keepBelo
 }
 
 }  // namespace
+
+bool Supports(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::Auto:
+        case InstructionSet::SSE2: return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+        case InstructionSet::AVX2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+        case InstructionSet::AVX512:
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+#endif
+        default: return false;
+    }
+}
+
+const char* NameOf(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::Auto: return "auto";
+        case InstructionSet::SSE2: return "SSE2";
+        case InstructionSet::AVX2: return "AVX2";
+        case InstructionSet::AVX512: return "AVX-512";
+    }
+    return "?";
+}
+
+bool ForceInstructionSet(InstructionSet set) {
+    if (!Supports(set)) return false;
+    g_forced = set;
+    return true;
+}
 
 uint32_t PackArgb(PixelLayout layout, uint32_t argb) {
     switch (layout) {
@@ -714,7 +607,7 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Vert
             return false;
     }
 
-    const CombineFn combine = s[0].combine;
+    const Combiner combine = s[0].combine;
     const uint32_t color = s[0].color, sf = pipe.srcBlend, df = pipe.dstBlend;
     const int n = static_cast<int>(px1 - px0 + 1), left = static_cast<int>(px0);
     uint32_t buffer[kChunk];

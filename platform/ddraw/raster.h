@@ -15,7 +15,9 @@
 //     rectangle.
 // Spans run in fixed point through blend loops specialised per target
 // format, blend factors and colour modulation, with a direct row path for
-// 1:1 axis-aligned rectangles (DrawTrianglePair).
+// 1:1 axis-aligned rectangles (DrawTrianglePair). The blend loops are built
+// for several instruction sets and chosen at run time; every set gives the
+// same bytes.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +70,15 @@ bool DrawTrianglePair(const Target& target, const Pipeline& pipeline, const Vert
 void DrawLine(const Target& target, const Pipeline& pipeline, const Vertex& a, const Vertex& b);
 // The pixel whose area holds the point.
 void DrawPoint(const Target& target, const Pipeline& pipeline, const Vertex& p);
+
+// The blend loops' instruction sets. By default (Auto) spans of 64 pixels
+// and more take the widest set the machine has and shorter ones SSE2;
+// forcing a set (for tests) draws every span with it.
+enum class InstructionSet { Auto, SSE2, AVX2, AVX512 };
+bool Supports(InstructionSet set);
+const char* NameOf(InstructionSet set);
+// False, changing nothing, when the machine lacks the set.
+bool ForceInstructionSet(InstructionSet set);
 
 // Fills the rectangle (half-open, clipped to the target's clip rectangle)
 // with a raw pixel value of the target's format.

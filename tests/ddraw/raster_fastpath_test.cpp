@@ -1,11 +1,15 @@
 // The rasterizer's fast paths against its general path and against the
 // blending rule: a rectangle drawn by the row path must leave every byte of
 // the target exactly as the two triangles drawn one by one would, on 16- and
-// 32-bit targets, for every blend mode, flip, offset and clipping.
+// 32-bit targets, for every blend mode, flip, offset and clipping. Every
+// test runs once per instruction set of the blend loops (each forced for
+// every span, and the default choice by span length); the sets this machine
+// lacks are skipped by name.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +18,26 @@
 #include "platform/ddraw/raster.h"
 
 namespace {
+
+using raster::InstructionSet;
+
+class RasterFastPath : public ::testing::TestWithParam<InstructionSet> {
+protected:
+    void SetUp() override {
+        if (!raster::Supports(GetParam())) GTEST_SKIP() << raster::NameOf(GetParam()) << " is not on this machine";
+        ASSERT_TRUE(raster::ForceInstructionSet(GetParam()));
+    }
+    void TearDown() override { raster::ForceInstructionSet(InstructionSet::Auto); }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, RasterFastPath,
+                         ::testing::Values(InstructionSet::Auto, InstructionSet::SSE2, InstructionSet::AVX2,
+                                           InstructionSet::AVX512),
+                         [](const ::testing::TestParamInfo<InstructionSet>& info) {
+                             std::string name = raster::NameOf(info.param);
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 constexpr int kW = 64, kH = 48;  // the target
 constexpr int kTw = 40, kTh = 30;  // the texture
@@ -30,14 +54,14 @@ uint32_t Noise(uint32_t i) {
 // A target with padding at the end of every row and a noisy background;
 // `inset` narrows the clip rectangle on every side.
 struct Canvas {
-    Canvas(PixelLayout layout, int inset) : bytes(static_cast<size_t>(kW * 4 + 12) * kH) {
+    Canvas(PixelLayout layout, int inset, int w = kW, int h = kH) : bytes(static_cast<size_t>(w * 4 + 12) * h) {
         const int bpp = BytesPerPixel(layout);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(Noise(static_cast<uint32_t>(i)));
         t.bits = bytes.data();
-        t.pitch = kW * bpp + 12;
-        t.width = kW, t.height = kH, t.layout = layout;
+        t.pitch = w * bpp + 12;
+        t.width = w, t.height = h, t.layout = layout;
         t.clipX0 = t.clipY0 = inset;
-        t.clipX1 = kW - inset, t.clipY1 = kH - inset;
+        t.clipX1 = w - inset, t.clipY1 = h - inset;
     }
     std::vector<uint8_t> bytes;
     raster::Target t;
@@ -112,7 +136,7 @@ void MakePair(const Geometry& g, uint32_t colour, raster::Vertex first[3], raste
     for (int i = 0; i < 3; ++i) first[i] = c[order[i]], second[i] = c[order[3 + i]];
 }
 
-TEST(RasterFastPath, RectanglesMatchTheTrianglesByteForByte) {
+TEST_P(RasterFastPath, RectanglesMatchTheTrianglesByteForByte) {
     Texture texture;
     int rowPaths = 0;
     for (const Geometry& g : kGeometries)
@@ -141,7 +165,7 @@ TEST(RasterFastPath, RectanglesMatchTheTrianglesByteForByte) {
     EXPECT_GT(rowPaths, 1000);
 }
 
-TEST(RasterFastPath, WrapAndBilinearSettingsFollowTheGeneralPath) {
+TEST_P(RasterFastPath, WrapAndBilinearSettingsFollowTheGeneralPath) {
     Texture texture;
     for (bool wrap : {false, true})
         for (bool linear : {false, true})
@@ -180,7 +204,7 @@ uint32_t RuleFactor(uint32_t f, uint32_t sa) {
     }
 }
 
-TEST(RasterFastPath, BlendLoopsFollowTheRule) {
+TEST_P(RasterFastPath, BlendLoopsFollowTheRule) {
     Texture texture;
     const Geometry& g = kGeometries[0];
     for (const Blend& b : {kBlends[0], kBlends[1], kBlends[2], kBlends[3], kBlends[4], kBlends[5]})
@@ -230,12 +254,63 @@ TEST(RasterFastPath, BlendLoopsFollowTheRule) {
                 }
 }
 
+// Random quads drawn as the engine draws a turned sprite (a strip of four
+// corners), turned, scaled, flipped, partly off the target, flat or shaded,
+// with every blend pair, wrapped or clamped, point or bilinear, and a random
+// triangle after each: on a target wider than a span's fetch chunk, this
+// set's fast paths, its general path and SSE2 alone give the same bytes.
+TEST_P(RasterFastPath, RandomQuadsMatchTheGeneralPathAndSse2) {
+    Texture texture;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (next() >> 8) / double(1 << 24); };
+    constexpr int kWide = 320, kTall = 64;
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const PixelLayout layout = kLayouts[next() % 3];
+        const Blend& b = kBlends[next() % 8];
+        raster::Pipeline pipe;
+        pipe.texture = next() % 8 ? &texture.tex : nullptr;
+        pipe.blend = b.on, pipe.srcBlend = b.src, pipe.dstBlend = b.dst;
+        pipe.wrapU = pipe.wrapV = next() % 2;
+        pipe.linear = next() % 6 == 0;
+        const bool shaded = next() % 5 == 0;
+        const uint32_t flat = kColours[next() % 3];
+        const double cx = uniform(-40, kWide + 40), cy = uniform(-20, kTall + 20);
+        const double hw = uniform(0.5, 180), hh = uniform(0.5, 40), turn = uniform(0, 6.3);
+        const double c = std::cos(turn), sn = std::sin(turn);
+        const double u0 = uniform(-0.2, 1), u1 = uniform(0, 1.5), v0 = uniform(-0.2, 1), v1 = uniform(0, 1.5);
+        raster::Vertex q[4];
+        for (int i = 0; i < 4; ++i) {
+            const double ox = i % 2 ? hw : -hw, oy = i / 2 ? hh : -hh;
+            q[i] = raster::Vertex{cx + ox * c - oy * sn, cy + ox * sn + oy * c, i % 2 ? u1 : u0, i / 2 ? v1 : v0,
+                                  shaded ? next() : flat};
+        }
+        const raster::Vertex first[3] = {q[0], q[1], q[2]}, second[3] = {q[1], q[2], q[3]};
+        raster::Vertex loose[3];
+        for (raster::Vertex& v : loose)
+            v = raster::Vertex{uniform(-50, kWide + 50), uniform(-30, kTall + 30), uniform(-1, 2), uniform(-1, 2),
+                               shaded ? next() : flat};
+        auto draw = [&](bool fastPaths, InstructionSet set) {
+            Canvas canvas(layout, 0, kWide, kTall);
+            raster::ForceInstructionSet(set);
+            pipe.fastPaths = fastPaths;
+            raster::DrawTrianglePair(canvas.t, pipe, first, second);
+            raster::DrawTriangle(canvas.t, pipe, loose[0], loose[1], loose[2]);
+            raster::ForceInstructionSet(GetParam());
+            return canvas.bytes;
+        };
+        const std::vector<uint8_t> fast = draw(true, GetParam());
+        ASSERT_TRUE(fast == draw(false, GetParam()));
+        ASSERT_TRUE(fast == draw(false, InstructionSet::SSE2));
+    }
+}
 
 // Texture coordinates far beyond any texture (a range of up to 1e30 texels
 // across a few hundred pixels) sample the texture's edge or wrap, and never
 // step outside the texel array or overflow the span's fixed point: every
 // pixel of the target is drawn, each with the colour of one of the texels.
-TEST(RasterFastPath, HugeTextureCoordinatesStayInsideTheTexture) {
+TEST_P(RasterFastPath, HugeTextureCoordinatesStayInsideTheTexture) {
     Texture texture;
     std::vector<uint16_t> texelColours;
     for (uint32_t texel : texture.texels)

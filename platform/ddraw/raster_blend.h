@@ -1,0 +1,42 @@
+// The rasterizer's blend loops, compiled once per instruction set (see
+// raster_blend_loops.h): what raster.cpp needs to pick one.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ddraw/ddraw.h"
+
+namespace raster {
+
+// Rounded x / 255 for 0 <= x <= 65535; larger x give 255 or more. This is
+// (y x 257) / 65536 with y = x + 128, written as (y + y / 256) / 256.
+inline uint32_t Div255(uint32_t x) {
+    const uint32_t y = x + 128;
+    return (y + (y >> 8)) >> 8;
+}
+
+inline uint32_t Sat(uint32_t x) { return x > 255 ? 255 : x; }
+
+// Normal: SRCALPHA, INVSRCALPHA. Additive: SRCALPHA with ONE or DESTALPHA
+// (1 on our targets). Generic: any other pair, with the factors fixed at
+// compile time for the pairs the pictures use.
+enum class BlendKind { None, Normal, Additive, Generic };
+
+// Modulates (optionally) by a colour, blends and writes n pixels of a row
+// from column x0: (row, x0, n, source colours, colour, source factor,
+// destination factor).
+typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_t, uint32_t);
+
+// The loops of one instruction set for a target layout (16- or 32-bit), a
+// blend kind with its factors, and colour modulation; null for a layout
+// without loops.
+#define QOR_RASTER_DECLARE_LOOPS(isa) \
+    namespace isa {                   \
+    CombineFn PickCombine(PixelLayout layout, BlendKind kind, uint32_t sf, uint32_t df, bool mod); \
+    }
+QOR_RASTER_DECLARE_LOOPS(sse2)
+QOR_RASTER_DECLARE_LOOPS(avx2)
+QOR_RASTER_DECLARE_LOOPS(avx512)
+#undef QOR_RASTER_DECLARE_LOOPS
+
+}  // namespace raster

@@ -1,0 +1,181 @@
+// The blend loops, included by one source file per instruction set after
+// it has named its namespace (QOR_RASTER_ISA) and switched the compiler's
+// target: the same code, vectorised as wide as the set allows. Everything
+// here lives in that namespace, so the sets' copies never mix at link time.
+// No header is included from here: library code included under a wider
+// target would be emitted with it and could be shared with callers built
+// for the baseline.
+#ifndef QOR_RASTER_ISA
+#error "define QOR_RASTER_ISA before including raster_blend_loops.h"
+#endif
+
+namespace raster {
+namespace QOR_RASTER_ISA {
+
+// The same for x <= 65407 (every product or blend sum of two 0..255 pairs)
+// in 16-bit steps, which the compiler turns into 16-bit vector lanes:
+// Div255w(x) = Div255Ahead(x) / 256.
+inline uint16_t Div255Ahead(uint32_t x) {
+    const uint16_t y = static_cast<uint16_t>(x + 128);
+    return static_cast<uint16_t>(y + (y >> 8));
+}
+inline uint16_t Div255w(uint32_t x) { return static_cast<uint16_t>(Div255Ahead(x) >> 8); }
+
+// The target formats: channels 0..255 out of a raw pixel by shifting, and
+// back by truncation.
+template <PixelLayout L>
+struct Format;
+
+template <>
+struct Format<PixelLayout::RGB565> {
+    using Raw = uint16_t;
+    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+        r = static_cast<uint16_t>((p >> 8) & 0xF8);
+        g = static_cast<uint16_t>((p >> 3) & 0xFC);
+        b = static_cast<uint16_t>((p << 3) & 0xF8);
+    }
+    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
+        return static_cast<Raw>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    }
+    // Pack(z / 256 ...) for z = Div255Ahead(x): the shifts folded.
+    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) {
+        return static_cast<Raw>((zr & 0xF800) | ((zg >> 5) & 0x07E0) | (zb >> 11));
+    }
+};
+
+template <>
+struct Format<PixelLayout::RGB555> {
+    using Raw = uint16_t;
+    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+        r = static_cast<uint16_t>(((p >> 10) & 31) << 3);
+        g = static_cast<uint16_t>(((p >> 5) & 31) << 3);
+        b = static_cast<uint16_t>((p & 31) << 3);
+    }
+    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
+        return static_cast<Raw>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    }
+    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
+};
+
+// 32-bit targets: the top byte is cleared wherever a pixel is written.
+template <>
+struct Format<PixelLayout::XRGB8888> {
+    using Raw = uint32_t;
+    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+        r = static_cast<uint16_t>((p >> 16) & 255);
+        g = static_cast<uint16_t>((p >> 8) & 255);
+        b = static_cast<uint16_t>(p & 255);
+    }
+    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
+};
+
+// One blend factor for one channel: s and d are the source and destination
+// colours (channel values and alphas 0..255).
+inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
+    switch (f) {
+        case 1: return 0;          // ZERO
+        case 2: return 255;        // ONE
+        case 3: return sc;         // SRCCOLOR
+        case 4: return 255 - sc;   // INVSRCCOLOR
+        case 5: return sa;         // SRCALPHA
+        case 6: return 255 - sa;   // INVSRCALPHA
+        case 7: return da;         // DESTALPHA
+        case 8: return 255 - da;   // INVDESTALPHA
+        case 9: return dc;         // DESTCOLOR
+        case 10: return 255 - dc;  // INVDESTCOLOR
+        default: return 255;
+    }
+}
+
+inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t sa, uint32_t dc) {
+    const uint32_t da = 255;  // no target holds alpha
+    const uint32_t v = sc * Factor(sf, sc, sa, dc, da) + dc * Factor(df, sc, sa, dc, da);
+    return Sat(v > 65535 ? 255 : Div255(v));
+}
+
+// Modulates (optionally) by the colour, blends and writes n pixels starting
+// at column x0. The loops hold no branch and work on 16-bit channels, so the
+// compiler vectorises them. SF and DF are the blend factors of a Generic
+// kind, 0 when they are only known at run time.
+template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF = 0, uint32_t DF = 0>
+void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
+    using F = Format<L>;
+    using Raw = typename F::Raw;
+    Raw* __restrict dst = reinterpret_cast<Raw*>(row) + x0;
+    const uint16_t ca = static_cast<uint16_t>(color >> 24), cr = static_cast<uint16_t>((color >> 16) & 255),
+                   cg = static_cast<uint16_t>((color >> 8) & 255), cb = static_cast<uint16_t>(color & 255);
+    const uint32_t fs = SF ? SF : sf, fd = DF ? DF : df;
+    for (int i = 0; i < n; ++i) {
+        // The channels out of the texel's two 16-bit halves.
+        const uint32_t texel = src[i];
+        const uint16_t high = static_cast<uint16_t>(texel >> 16), low = static_cast<uint16_t>(texel);
+        uint16_t sa = static_cast<uint16_t>(high >> 8), sr = static_cast<uint16_t>(high & 255),
+                 sg = static_cast<uint16_t>(low >> 8), sb = static_cast<uint16_t>(low & 255);
+        if constexpr (Mod) {
+            sa = Div255w(sa * ca);
+            sr = Div255w(sr * cr);
+            sg = Div255w(sg * cg);
+            sb = Div255w(sb * cb);
+        }
+        if constexpr (B == BlendKind::None) {
+            dst[i] = F::Pack(sr, sg, sb);
+        } else {
+            const Raw old = dst[i];
+            uint16_t dr, dg, db;
+            F::Unpack(old, dr, dg, db);
+            Raw out;
+            if constexpr (B == BlendKind::Normal) {
+                const uint16_t ia = static_cast<uint16_t>(255 - sa);
+                out = F::PackAhead(Div255Ahead(sr * sa + dr * ia), Div255Ahead(sg * sa + dg * ia),
+                                   Div255Ahead(sb * sa + db * ia));
+            } else if constexpr (B == BlendKind::Additive) {
+                out = F::Pack(Sat(Div255w(sr * sa) + dr), Sat(Div255w(sg * sa) + dg), Sat(Div255w(sb * sa) + db));
+            } else {
+                out = F::Pack(GenericChannel(fs, fd, sr, sa, dr), GenericChannel(fs, fd, sg, sa, dg),
+                              GenericChannel(fs, fd, sb, sa, db));
+            }
+            // With SRCALPHA as the source factor an alpha of 0 leaves the pixel
+            // as it was. On 5-6-5 the formula gives that by itself (every bit
+            // of the pixel is read back and rewritten); elsewhere the pixel
+            // keeps bits the formula would clear.
+            if constexpr (B == BlendKind::Generic || L == PixelLayout::RGB565) {
+                dst[i] = out;
+            } else {
+                dst[i] = sa == 0 ? old : out;
+            }
+        }
+    }
+}
+
+template <PixelLayout L, BlendKind B, uint32_t SF = 0, uint32_t DF = 0>
+CombineFn PickVariant(bool mod) {
+    return mod ? Combine<L, B, true, SF, DF> : Combine<L, B, false, SF, DF>;
+}
+
+template <PixelLayout L>
+CombineFn PickForLayout(BlendKind b, uint32_t sf, uint32_t df, bool mod) {
+    switch (b) {
+        case BlendKind::None: return PickVariant<L, BlendKind::None>(mod);
+        case BlendKind::Normal: return PickVariant<L, BlendKind::Normal>(mod);
+        case BlendKind::Additive: return PickVariant<L, BlendKind::Additive>(mod);
+        default:
+            if (sf == 2 && df == 6) return PickVariant<L, BlendKind::Generic, 2, 6>(mod);  // ONE, INVSRCALPHA
+            if (sf == 1 && df == 6) return PickVariant<L, BlendKind::Generic, 1, 6>(mod);  // ZERO, INVSRCALPHA
+            return PickVariant<L, BlendKind::Generic>(mod);
+    }
+}
+
+CombineFn PickCombine(PixelLayout layout, BlendKind b, uint32_t sf, uint32_t df, bool mod) {
+    switch (layout) {
+        case PixelLayout::RGB565: return PickForLayout<PixelLayout::RGB565>(b, sf, df, mod);
+        case PixelLayout::RGB555: return PickForLayout<PixelLayout::RGB555>(b, sf, df, mod);
+        case PixelLayout::XRGB8888:
+        case PixelLayout::ARGB8888:
+            return PickForLayout<PixelLayout::XRGB8888>(b, sf, df, mod);
+        default: return nullptr;
+    }
+}
+
+}  // namespace QOR_RASTER_ISA
+}  // namespace raster
