@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/keys.h"
 #include "platform/core/resources.h"
 #include "platform/core/windows.h"
 #include "platform/host/dialog_host.h"
 #include "platform/host/host.h"
 #include "platform/imaging/imaging.h"
-#include "platform/input/keyboard.h"
 
 // ---------------------------------------------------------------- the program's templates
 
