@@ -111,7 +111,12 @@ TEST_F(ProgramTest, TwoGamesInOneRunShareTheFontAndLoadThePathsAgain) {
     std::vector<const QorFont*> fonts;
     bool inGame = false;
     EveryFrame([&](uint64_t frame) {
-        if (frame % 30 == 0) Press(VK_SPACE);
+        // Released at the next frame, or within a busy wait that presents
+        // none.
+        if (frame % 30 == 0) {
+            Press(VK_SPACE);
+            AfterPolls(300, [] { Release(VK_SPACE); });
+        }
         if (frame % 30 == 1) Release(VK_SPACE);
         if (PlayerShip && !inGame) {
             pathCounts.push_back(KamikazePathCount);
