@@ -208,11 +208,15 @@ void GreatBossSmoke(Alien* alien) {
     DamageSmokeCounter += 1;
     if (!(DamageSmokeCounter >= alien->life / 100 + 1)) return;
     DamageSmokeCounter = 0;
+    // Its offsets are themselves random and stand where the other bosses'
+    // fixed offsets do, so each puff still adds its own spread of 40.
     const int kinds[4] = {20, 20, 19, 19};
     for (int kind : kinds) {
-        int rx = rand() % 70;
-        int ry = rand() % 80;
-        Effects->SpawnDebris(alien->x + 60 + rx, alien->y + 40 + ry, kind);
+        int offsetX = rand() % 70;
+        int rx = rand() % 40;
+        int offsetY = rand() % 80;
+        int ry = rand() % 40;
+        Effects->SpawnDebris(alien->x + (60 + offsetX) + rx, alien->y + (40 + offsetY) + ry, kind);
     }
 }
 
