@@ -571,7 +571,7 @@ TEST(DataFolder, HoldsOnlyLowerCaseNonEmptyFiles) {
     REQUIRE_GENERATED_DATA();
     const std::vector<std::string> files = lint::FilesUnder(lint::DataFolder());
     for (const std::string& f : files) {
-        if (f == ".generated" || WrittenByTheProgram(f)) continue;
+        if (WrittenByTheProgram(f)) continue;
         for (char c : f) EXPECT_FALSE(c >= 'A' && c <= 'Z') << f;
         EXPECT_GT(lint::Read(lint::DataFolder() + "/" + f).size(), 0u) << f;
     }

@@ -44,8 +44,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/platform/core/resources.h)
 endif()
 
 if(QOR_GENERATE_DATA)
-  set(DATAGEN_STAMP ${CMAKE_BINARY_DIR}/data/.generated)
+  set(DATAGEN_STAMP ${CMAKE_BINARY_DIR}/generated/data.stamp)
   add_custom_command(OUTPUT ${DATAGEN_STAMP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
     COMMAND ${DATAGEN_ENV} $<TARGET_FILE:datagen> --data ${CMAKE_BINARY_DIR}/data
             --testdata ${CMAKE_BINARY_DIR}/testdata --sheet ${CMAKE_BINARY_DIR}/contact-sheet.png
             --stamp ${DATAGEN_STAMP}
