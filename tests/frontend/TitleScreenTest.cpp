@@ -111,6 +111,25 @@ TEST_F(TitleScreenTest, OptionsChosenDuringTheFadeOutRunsThemAndReturnsOptions) 
     EXPECT_EQ(MenuSoundPlays(), 4u);
 }
 
+TEST_F(TitleScreenTest, ReturnHeldWhileLeavingTheOptionsOpensThemAgain) {
+    MenuChoice = ShowOptions;
+    MoveMouse(10, 10);
+    auto exitOptions = [] {
+        MoveMouse(700, 550);
+        Press(VK_LBUTTON);
+        AfterPolls(200, [] { Release(VK_LBUTTON); });
+    };
+    AtFrame(kMenu + 15, [] { Press(VK_RETURN); });
+    AtFrame(kMenu + 15 + 12, exitOptions);  // Return still held
+    AtFrame(kMenu + 15 + 18, [] { Release(VK_RETURN); });
+    AtFrame(kMenu + 15 + 30, exitOptions);
+    CloseAt(kMenu + 15 + 50);
+    RunTitleScreen();
+    // Two runs of the options screen, two sounds each.
+    EXPECT_EQ(MenuSoundPlays(), 4u);
+    EXPECT_EQ(MenuChoice, ShowOptions);
+}
+
 TEST_F(TitleScreenTest, AfterAFullScreenStartTheFirstFAsksForTheModeInForce) {
     GameWindow->SetFullScreen(true);
     std::vector<bool> fullScreen;
