@@ -83,6 +83,9 @@ void Ship::CollideShipWithAlien(Alien* alien) {
     if (alien == nullptr || alien->active == 0) return;
     if (alien->type == 22 && alien->charge < 1.0f) return;
 
+    // A lethal hit destroys the alien; AlienDestroyed may give it back its
+    // life (no energy left, a beaming capturer), and then the rest of the
+    // frame's shots still meet it.
     auto lethal = [this, alien]() {
         if (alien->life > 0) return false;
         alien->active = 0;
@@ -118,7 +121,7 @@ void Ship::CollideShipWithAlien(Alien* alien) {
         alien->life -= bolt.damage;
         DebrisRounds(2, centreX, centreY, {DebrisShieldBit});
         FreeingRule(*alien, bolt);
-        if (lethal()) return;
+        lethal();
     }
     for (ShipShot& beam : beamPool) {
         if (alien->active == 0) return;
@@ -127,7 +130,7 @@ void Ship::CollideShipWithAlien(Alien* alien) {
         alien->life -= beam.damage;
         DebrisRounds(2, centreX, centreY, {DebrisShieldBit});
         FreeingRule(*alien, beam);
-        if (lethal()) return;
+        lethal();
     }
     for (ShipShot& fireball : fireballPool) {
         if (alien->active == 0) return;
@@ -137,7 +140,7 @@ void Ship::CollideShipWithAlien(Alien* alien) {
         PlaySlot(FireballHitSound);
         DebrisRounds(11, fireball.x + 6, fireball.y - 2, {DebrisShard});
         alien->life -= fireball.damage;
-        if (lethal()) return;
+        lethal();
     }
     for (ShipShot& shot : mainPool) {
         if (alien->active == 0) return;
@@ -146,7 +149,7 @@ void Ship::CollideShipWithAlien(Alien* alien) {
         if (shot.strength <= 0) shot.active = 0;
         FreeingRule(*alien, shot);
         alien->life -= shot.damage;
-        if (lethal()) return;
+        if (lethal()) continue;
         if (shot.sourceX1 == 88)  // the piercing shot
             DebrisRounds(4, shot.x + 8, shot.y + 8, {DebrisShieldBit});
         else

@@ -191,6 +191,38 @@ TEST_F(CollisionsTest, TwoShotsInOneFrameRewardOnceAndTheSecondFliesOn) {
     EXPECT_EQ(ship->score, 10);
 }
 
+TEST_F(CollisionsTest, AnAlienThatALethalHitLeavesAliveMeetsTheFramesOtherShots) {
+    struct Case {
+        std::string name;
+        int type;
+        float energy;
+        uint8_t beaming;
+        float life, maxLife;
+        float lifeAfter, energyAfter;
+    };
+    // No energy: the first shot's lethal hit gives back the full life and
+    // the second takes 1 of it. A beaming capturer gives 0.1 energy and 0.1
+    // life back for each of the two lethal hits.
+    const Case cases[] = {{"no energy", 4, 0, 0, 1, 5, 4, 0}, {"beaming capturer", 2, 50, 1, 0.5f, 1, -1.3f, 50.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ship->ResetWeapons();
+        ship->energy = c.energy;
+        Alien alien = AlienAt(c.type, 100, 100, c.life);
+        alien.maxLife = c.maxLife;
+        alien.beaming = c.beaming;
+        ship->SpawnSmallShot(110, 110, 0, -6);
+        ship->SpawnSmallShot(112, 110, 0, -6);
+        ship->CollideShipWithAlien(&alien);
+        EXPECT_EQ(alien.active, 1);
+        EXPECT_NEAR(alien.life, c.lifeAfter, 1e-4);
+        EXPECT_NEAR(ship->energy, c.energyAfter, 1e-4);
+        EXPECT_EQ(ship->score, 0);
+        EXPECT_EQ(ship->mainPool[0].active, 0);
+        EXPECT_EQ(ship->mainPool[1].active, 0);
+    }
+}
+
 TEST_F(CollisionsTest, ANonLethalHitShowsItsEffectsAndPassingShotsHurtEveryFrame) {
     LoadTestSounds();
     Alien alien = AlienAt(6, 100, 100, 100);
