@@ -31,8 +31,8 @@ bool IsCloseComing() {
     return PeekMessageA(&pending, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE) != FALSE;
 }
 
-// The score line "-<score>-" at the top, with its shadow one pixel to the
-// right and below, at the fading alpha.
+// The score line "-<score>-" at the top at the fading alpha, over its
+// shadow drawn a pixel lower at half that alpha.
 void DrawScoreLine(float alpha) {
     if (!TextFont) return;
     char text[32];
