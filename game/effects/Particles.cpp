@@ -239,7 +239,8 @@ void EffectsManager::SpawnLargeShot(float x, float y, float angle, int kind) {
         shot.y = y;
         const LargeShotLook* look = FindLargeShotLook(kind);
         if (look != nullptr && look->onCircle) {
-            const double r = angle / 57.29578;
+            // Degrees to radians with the game's float divisor 57.29578f.
+            const double r = angle / 57.2957763671875;
             shot.x = static_cast<float>(std::sin(r) * look->radius + (x + look->ox));
             shot.y = static_cast<float>(std::cos(r) * look->radius + (y + look->oy));
         }

@@ -71,6 +71,13 @@ TEST_F(ParticlesTest, LargeShotsSitOnTheirCircleAndFadeInTheirFrames) {
         }
         EXPECT_EQ(c.frames, frames);
     }
+    // The divisor is the float 57.29578 (57.2957763671875): at angle 180 the
+    // sine is just below 0, so a kind-10 shot passed at x 0 lies just left of
+    // 20 and is drawn from pixel 19.
+    Effects->ResetEffects();
+    Effects->SpawnLargeShot(0, 200, 180, 10);
+    EXPECT_LT(Effects->largeShots[0].x, 20.0f);
+    EXPECT_EQ(19, static_cast<int>(Effects->largeShots[0].x));
     // Angle 90 puts it to the right of the point.
     Effects->ResetEffects();
     Effects->SpawnLargeShot(100, 200, 90, 10);

@@ -120,7 +120,9 @@ TEST_F(BackgroundsTest, ScrollModesApproachTheirSpeeds) {
         PlayerShip->scrollSpeed = c.start;
         for (int i = 0; i < c.frames; i++) PlayerShip->DrawBackground();
         EXPECT_NEAR(c.expected, PlayerShip->scrollSpeed, 0.03f);
-        if (c.frames == 1) EXPECT_FLOAT_EQ(c.expected, PlayerShip->scrollSpeed);
+        if (c.frames == 1) {
+            EXPECT_FLOAT_EQ(c.expected, PlayerShip->scrollSpeed);
+        }
     }
     PlayerShip->backgroundPicture = picture;
 }
