@@ -93,12 +93,12 @@ inline int WrapIndex(int64_t i, int size, bool wrap) {
 
 // std::llround for |x| < 2^62, without the library call: x minus its
 // truncation is exact, so the half-way test is too.
+// The two comparisons are added rather than branched on: their outcome is
+// as good as random from span to span.
 inline int64_t RoundHalfAway(double x) {
-    int64_t t = static_cast<int64_t>(x);
+    const int64_t t = static_cast<int64_t>(x);
     const double f = x - static_cast<double>(t);
-    if (f >= 0.5) ++t;
-    else if (f <= -0.5) --t;
-    return t;
+    return t + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
 // 16.16 fixed point of a texel coordinate, kept far from int64's limits:
@@ -256,6 +256,23 @@ inline void Prefetch(const uint8_t* row, int x, int n, int bytesPerPixel) {
 #endif
 }
 
+// The n source colours of the span from pixel (x, y), modulated by the
+// shaded colour when the primitive's vertex colours differ.
+void FetchColours(const Setup& s, int y, int x, int n, uint32_t* out) {
+    FetchSpan(s, x, y, n, out);
+    if (!s.flat) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t c = 0;
+            for (int k = 0; k < 4; ++k) {
+                double v = s.C[k].At(x + i, y);
+                v = v < 0 ? 0 : (v > 255 ? 255 : v);
+                c |= static_cast<uint32_t>(v) << (24 - 8 * k);
+            }
+            out[i] = Modulate(out[i], c);
+        }
+    }
+}
+
 // Spans are fetched ahead and blended in batches, so that the vectorised
 // blend loops read texels stored well before: a wide load of words stored
 // a moment ago one by one would wait on the store buffer. Pixels of
@@ -271,23 +288,33 @@ public:
         for (int x = x0; x <= x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x + 1);
             if (used_ + n > kTexels || count_ == kSpans) Flush();
-            uint32_t* out = texels_ + used_;
-            FetchSpan(s_, x, y, n, out);
-            if (!s_.flat) {
-                for (int i = 0; i < n; ++i) {
-                    uint32_t c = 0;
-                    for (int k = 0; k < 4; ++k) {
-                        double v = s_.C[k].At(x + i, y);
-                        v = v < 0 ? 0 : (v > 255 ? 255 : v);
-                        c |= static_cast<uint32_t>(v) << (24 - 8 * k);
-                    }
-                    out[i] = Modulate(out[i], c);
-                }
-            }
-            spans_[count_++] = Span{y, x, n, used_};
-            Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n, s_.bytesPerPixel);
-            used_ += n;
+            FetchColours(s_, y, x, n, texels_ + used_);
+            Push(y, x, n);
         }
+    }
+
+    // Row y from x0 on in pieces side by side, each [x0, x1] of its own
+    // setup (the two triangles of a quad: planes of their own, blended
+    // alike), blended in one go; the colours of each piece fetched as Add
+    // would.
+    struct Piece {
+        const Setup* setup;
+        int x0, x1;
+    };
+    void AddRow(int y, const Piece* pieces, int count) {
+        const int n = pieces[count - 1].x1 - pieces[0].x0 + 1;
+        if (n > kTexels) {
+            for (int i = 0; i < count; ++i) SpanBatch(*pieces[i].setup).Add(y, pieces[i].x0, pieces[i].x1);
+            return;
+        }
+        if (used_ + n > kTexels || count_ == kSpans) Flush();
+        uint32_t* out = texels_ + used_;
+        for (int i = 0; i < count; ++i)
+            for (int x = pieces[i].x0; x <= pieces[i].x1; x += kChunk) {
+                const int m = std::min(kChunk, pieces[i].x1 - x + 1);
+                FetchColours(*pieces[i].setup, y, x, m, out + (x - pieces[0].x0));
+            }
+        Push(y, pieces[0].x0, n);
     }
 
     void Flush() {
@@ -303,6 +330,11 @@ public:
     }
 
 private:
+    void Push(int y, int x, int n) {
+        spans_[count_++] = Span{y, x, n, used_};
+        Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n, s_.bytesPerPixel);
+        used_ += n;
+    }
     static constexpr int kTexels = 2048, kSpans = 256;
     struct Span {
         int y, x, n, offset;
@@ -348,57 +380,83 @@ struct FloorStep {
         dq = FloorDiv(step, d);
         dr = step - dq * d;
     }
-    void Next() {
-        q += dq;
+    void Next() {  // without a branch: the carry comes at no foreseeable row
         r += dr;
-        if (r >= d) r -= d, ++q;
+        const int64_t carry = r >= d;
+        q += dq + carry;
+        r -= d & -carry;
     }
+};
+
+// The rows of one triangle (positions inside the guard band): the pixel
+// centres it covers on each row by the top-left rule, inside the clip
+// rectangle.
+class TriangleRows {
+public:
+    // False when no row can hold a pixel (no area, or outside the clip).
+    bool Start(const Target& t, double ax, double ay, double bx, double by, double cx, double cy) {
+        FixedPoint p[3] = {{Snap(ax), Snap(ay)}, {Snap(bx), Snap(by)}, {Snap(cx), Snap(cy)}};
+        const int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (area == 0) return false;
+        if (area < 0) std::swap(p[1], p[2]);
+        int64_t ec[3], et[3];
+        for (int i = 0; i < 3; ++i) {
+            const FixedPoint& a = p[i];
+            const FixedPoint& b = p[(i + 1) % 3];
+            ea_[i] = -(b.y - a.y);
+            eb_[i] = b.x - a.x;
+            ec[i] = (b.y - a.y) * a.x - (b.x - a.x) * a.y;
+            const bool topLeft = ea_[i] > 0 || (ea_[i] == 0 && eb_[i] > 0);
+            et[i] = topLeft ? 0 : 1;
+            flat_[i] = ec[i] - et[i];
+        }
+        const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+        const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+        y0 = std::max<int64_t>(CeilDiv(minY, kSub), t.clipY0);
+        y1 = std::min<int64_t>(FloorDiv(maxY, kSub), t.clipY1 - 1);
+        bx0_ = std::max<int64_t>(CeilDiv(minX, kSub), t.clipX0);
+        bx1_ = std::min<int64_t>(FloorDiv(maxX, kSub), t.clipX1 - 1);
+        if (bx0_ > bx1_ || y0 > y1) return false;
+        // Each sloped edge bounds the span at floor((e(y) - et) / |a|), e(y)
+        // its edge function at the row's pixel centres; stepped exactly from
+        // row to row, without a division per row.
+        for (int i = 0; i < 3; ++i)
+            if (ea_[i] != 0) bound_[i].Start(eb_[i] * (y0 * kSub) + flat_[i], std::abs(ea_[i]) * kSub, eb_[i] * kSub);
+        return true;
+    }
+    // The span [lo, hi] of row y, the rows taken in order from y0 on; lo > hi
+    // when the row is empty.
+    void Next(int64_t y, int64_t* lo, int64_t* hi) {
+        int64_t l = bx0_, h = bx1_;
+        for (int i = 0; i < 3; ++i) {
+            if (ea_[i] > 0) {
+                l = std::max(l, -bound_[i].q);  // ceil((et - e(y)) / a)
+            } else if (ea_[i] < 0) {
+                h = std::min(h, bound_[i].q);
+            } else if (eb_[i] * (y * kSub) + flat_[i] < 0) {
+                h = l - 1;
+            }
+            bound_[i].Next();
+        }
+        *lo = l, *hi = h;
+    }
+    int64_t y0 = 0, y1 = -1;
+
+private:
+    int64_t ea_[3], eb_[3], flat_[3];  // flat_: the edge's constant less its fill-rule bias
+    int64_t bx0_ = 0, bx1_ = -1;
+    FloorStep bound_[3];
 };
 
 // Coverage of one triangle (positions inside the guard band), spans drawn
 // with the setup's planes.
 void CoverTriangle(const Setup& s, double ax, double ay, double bx, double by, double cx, double cy) {
-    FixedPoint p[3] = {{Snap(ax), Snap(ay)}, {Snap(bx), Snap(by)}, {Snap(cx), Snap(cy)}};
-    int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-    if (area == 0) return;
-    if (area < 0) std::swap(p[1], p[2]);
-    int64_t ea[3], eb[3], ec[3], et[3];
-    for (int i = 0; i < 3; ++i) {
-        const FixedPoint& a = p[i];
-        const FixedPoint& b = p[(i + 1) % 3];
-        ea[i] = -(b.y - a.y);
-        eb[i] = b.x - a.x;
-        ec[i] = (b.y - a.y) * a.x - (b.x - a.x) * a.y;
-        const bool topLeft = ea[i] > 0 || (ea[i] == 0 && eb[i] > 0);
-        et[i] = topLeft ? 0 : 1;
-    }
-    const Target& t = *s.target;
-    const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    int64_t y0 = std::max<int64_t>(CeilDiv(minY, kSub), t.clipY0);
-    int64_t y1 = std::min<int64_t>(FloorDiv(maxY, kSub), t.clipY1 - 1);
-    const int64_t bx0 = std::max<int64_t>(CeilDiv(minX, kSub), t.clipX0);
-    const int64_t bx1 = std::min<int64_t>(FloorDiv(maxX, kSub), t.clipX1 - 1);
-    if (bx0 > bx1) return;
-    // Each sloped edge bounds the span at floor((e(y) - et) / |a|), e(y) its
-    // edge function at the row's pixel centres; stepped exactly from row to
-    // row, without a division per row.
-    FloorStep bound[3];
-    for (int i = 0; i < 3; ++i)
-        if (ea[i] != 0) bound[i].Start(eb[i] * (y0 * kSub) + ec[i] - et[i], std::abs(ea[i]) * kSub, eb[i] * kSub);
+    TriangleRows rows;
+    if (!rows.Start(*s.target, ax, ay, bx, by, cx, cy)) return;
     SpanBatch batch(s);
-    for (int64_t y = y0; y <= y1; ++y) {
-        int64_t lo = bx0, hi = bx1;
-        for (int i = 0; i < 3; ++i) {
-            if (ea[i] > 0) {
-                lo = std::max(lo, -bound[i].q);  // ceil((et - e(y)) / a)
-            } else if (ea[i] < 0) {
-                hi = std::min(hi, bound[i].q);
-            } else if (eb[i] * (y * kSub) + ec[i] < et[i]) {
-                hi = lo - 1;
-            }
-            bound[i].Next();
-        }
+    for (int64_t y = rows.y0; y <= rows.y1; ++y) {
+        int64_t lo, hi;
+        rows.Next(y, &lo, &hi);
         if (lo <= hi) batch.Add(static_cast<int>(y), static_cast<int>(lo), static_cast<int>(hi));
     }
 }
@@ -549,13 +607,12 @@ bool InsideGuardBand(const Target& target, const double* xs, const double* ys, i
 // far beyond the spans' fixed-point error, and every texel is inside the
 // texture, where clamping and wrapping change nothing). Returns false,
 // having drawn nothing, when any of that does not hold.
-bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Vertex* first, const Vertex* second) {
+// s, xs and ys: both triangles set up (SetUpTriangle), the second's
+// positions from xs[3], ys[3] on.
+bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Setup* s, const double* xs,
+                          const double* ys) {
     const Texture* tex = pipe.texture;
     if (tex && pipe.linear) return false;
-    Setup s[2];
-    double xs[6], ys[6];
-    if (!SetUpTriangle(&s[0], target, pipe, first, xs, ys) || !SetUpTriangle(&s[1], target, pipe, second, xs + 3, ys + 3))
-        return false;
     if (!s[0].flat || !s[1].flat || s[0].color != s[1].color || !InsideGuardBand(target, xs, ys, 6)) return false;
     int64_t X[6], Y[6];
     for (int i = 0; i < 6; ++i) X[i] = Snap(xs[i]), Y[i] = Snap(ys[i]);
@@ -593,12 +650,12 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Vert
         ty = static_cast<int64_t>(std::floor(v));
         du = s[0].U.ax >= 0 ? 1 : -1;
         dv = s[0].V.ay >= 0 ? 1 : -1;
-        for (const Setup& t : s)
+        for (const Setup* t = s; t != s + 2; ++t)
             for (int64_t cy : {py0, py1})
                 for (int64_t cx : {px0, px1}) {
                     const double mu = double(tx + du * (cx - px0)) + 0.5, mv = double(ty + dv * (cy - py0)) + 0.5;
-                    if (!(std::fabs(t.U.At(double(cx), double(cy)) - mu) <= 0.25) ||
-                        !(std::fabs(t.V.At(double(cx), double(cy)) - mv) <= 0.25))
+                    if (!(std::fabs(t->U.At(double(cx), double(cy)) - mu) <= 0.25) ||
+                        !(std::fabs(t->V.At(double(cx), double(cy)) - mv) <= 0.25))
                         return false;
                 }
         const int64_t txEnd = tx + du * (px1 - px0), tyEnd = ty + dv * (py1 - py0);
@@ -630,16 +687,15 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Vert
 }
 }  // namespace
 
-void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, const Vertex& b, const Vertex& c) {
-    const Vertex v[3] = {a, b, c};
-    Setup s;
-    double xs[3], ys[3];
-    if (!SetUpTriangle(&s, target, pipe, v, xs, ys)) return;
+namespace {
+// A triangle once set up: covered directly inside the guard band, else
+// clipped against it geometrically and covered as a fan.
+void DrawSetUpTriangle(const Setup& s, const double* xs, const double* ys) {
+    const Target& target = *s.target;
     if (InsideGuardBand(target, xs, ys, 3)) {
         CoverTriangle(s, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2]);
         return;
     }
-    // Geometric clipping against the guard band, then a fan.
     const double gx0 = -kGuard, gy0 = -kGuard, gx1 = target.width + kGuard, gy1 = target.height + kGuard;
     P2 poly[16], tmp[16];
     int n = 3;
@@ -652,10 +708,88 @@ void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, c
         CoverTriangle(s, poly[0].x, poly[0].y, poly[i].x, poly[i].y, poly[i + 1].x, poly[i + 1].y);
 }
 
+// The sign of the cross product (b - a) x (c - a).
+int Side(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy) {
+    const int64_t cross = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+    return (cross > 0) - (cross < 0);
+}
+
+// A quad of two triangles that share an edge and lie on its two sides (a
+// turned or stretched picture), drawn row by row: on each row the spans of
+// the two triangles, which touch there, are blended as one. Every pixel
+// gets what the triangle drawn alone gives it: each triangle covers its own
+// pixels by the top-left rule, its colours fetched from the start of its
+// own span with its own planes; the two cover different pixels (they lie on
+// opposite sides of the shared edge, whose pixel centres the rule gives to
+// one of them), so their order does not matter. Returns false, having drawn
+// nothing, when the pair is no such quad.
+bool DrawQuad(const Setup* s, const double* xs, const double* ys) {
+    if (s[0].flat != s[1].flat || (s[0].flat && s[0].color != s[1].color)) return false;
+    if (!InsideGuardBand(*s[0].target, xs, ys, 6)) return false;
+    int64_t X[6], Y[6];
+    for (int i = 0; i < 6; ++i) X[i] = Snap(xs[i]), Y[i] = Snap(ys[i]);
+    int sharedFirst = 0, sharedSecond = 0, count = 0;  // bit masks of the shared corners
+    for (int i = 0; i < 3; ++i)
+        for (int j = 3; j < 6; ++j)
+            if (X[i] == X[j] && Y[i] == Y[j]) sharedFirst |= 1 << i, sharedSecond |= 1 << (j - 3), ++count;
+    if (count != 2 || __builtin_popcount(sharedFirst) != 2 || __builtin_popcount(sharedSecond) != 2) return false;
+    int b = -1, c = -1, a = 0, d = 3;
+    for (int i = 0; i < 3; ++i) {
+        if (sharedFirst & (1 << i)) (b < 0 ? b : c) = i;
+        else a = i;
+        if (!(sharedSecond & (1 << i))) d = 3 + i;
+    }
+    const int sideA = Side(X[b], Y[b], X[c], Y[c], X[a], Y[a]), sideD = Side(X[b], Y[b], X[c], Y[c], X[d], Y[d]);
+    if (sideA == 0 || sideD == 0 || sideA == sideD) return false;
+
+    TriangleRows rows[2];
+    bool live[2];
+    for (int k = 0; k < 2; ++k)
+        live[k] = rows[k].Start(*s[0].target, xs[3 * k], ys[3 * k], xs[3 * k + 1], ys[3 * k + 1], xs[3 * k + 2],
+                                ys[3 * k + 2]);
+    if (!live[0] && !live[1]) return true;
+    const int64_t y0 = live[0] && live[1] ? std::min(rows[0].y0, rows[1].y0) : rows[live[0] ? 0 : 1].y0;
+    const int64_t y1 = live[0] && live[1] ? std::max(rows[0].y1, rows[1].y1) : rows[live[0] ? 0 : 1].y1;
+    SpanBatch batch(s[0]);
+    for (int64_t y = y0; y <= y1; ++y) {
+        SpanBatch::Piece pieces[2];
+        int n = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (!live[k] || y < rows[k].y0 || y > rows[k].y1) continue;
+            int64_t lo, hi;
+            rows[k].Next(y, &lo, &hi);
+            if (lo <= hi) pieces[n++] = SpanBatch::Piece{&s[k], static_cast<int>(lo), static_cast<int>(hi)};
+        }
+        if (n == 2 && pieces[1].x1 + 1 == pieces[0].x0) std::swap(pieces[0], pieces[1]);
+        if (n == 2 && pieces[0].x1 + 1 != pieces[1].x0) {  // apart: each on its own
+            batch.AddRow(static_cast<int>(y), &pieces[0], 1);
+            batch.AddRow(static_cast<int>(y), &pieces[1], 1);
+        } else if (n > 0) {
+            batch.AddRow(static_cast<int>(y), pieces, n);
+        }
+    }
+    return true;
+}
+}  // namespace
+
+void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vertex v[3] = {a, b, c};
+    Setup s;
+    double xs[3], ys[3];
+    if (SetUpTriangle(&s, target, pipe, v, xs, ys)) DrawSetUpTriangle(s, xs, ys);
+}
+
 bool DrawTrianglePair(const Target& target, const Pipeline& pipe, const Vertex* first, const Vertex* second) {
-    if (pipe.fastPaths && DrawAlignedRectangle(target, pipe, first, second)) return true;
-    DrawTriangle(target, pipe, first[0], first[1], first[2]);
-    DrawTriangle(target, pipe, second[0], second[1], second[2]);
+    Setup s[2];
+    double xs[6], ys[6];
+    const bool drawn[2] = {SetUpTriangle(&s[0], target, pipe, first, xs, ys),
+                           SetUpTriangle(&s[1], target, pipe, second, xs + 3, ys + 3)};
+    if (pipe.fastPaths && drawn[0] && drawn[1]) {
+        if (DrawAlignedRectangle(target, pipe, s, xs, ys)) return true;
+        if (DrawQuad(s, xs, ys)) return false;
+    }
+    for (int k = 0; k < 2; ++k)
+        if (drawn[k]) DrawSetUpTriangle(s[k], xs + 3 * k, ys + 3 * k);
     return false;
 }
 

@@ -65,6 +65,8 @@ void DrawTriangle(const Target& target, const Pipeline& pipeline, const Vertex& 
 // calls. When they make an axis-aligned rectangle with one colour whose
 // texels fall 1:1 on its pixels (a picture drawn unscaled, flipped or not,
 // or a filled rectangle), plain row loops draw it, and the result is true.
+// Two triangles on either side of a shared edge (a turned or stretched
+// picture) are drawn row by row as one quad, to the same pixels.
 bool DrawTrianglePair(const Target& target, const Pipeline& pipeline, const Vertex* first, const Vertex* second);
 // One pixel wide, from a towards b; the last pixel is not drawn.
 void DrawLine(const Target& target, const Pipeline& pipeline, const Vertex& a, const Vertex& b);
