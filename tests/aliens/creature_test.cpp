@@ -118,7 +118,9 @@ TEST_F(CreatureTest, ACreatureLivesUntilItsTailHasSwumDownAndCountsAsActivity) {
         Effects->activityCount = 0;
         Effects->UpdateSegmentedCreature(0);
         frames++;
-        if (Effects->creatures[0].active == 1) ASSERT_EQ(Effects->activityCount, 1);
+        if (Effects->creatures[0].active == 1) {
+            ASSERT_EQ(Effects->activityCount, 1);
+        }
     }
     EXPECT_GT(frames, 200);
     EXPECT_LT(frames, 250);
