@@ -78,15 +78,3 @@ public:
     virtual void UploadPixels() = 0;                                                    // 24
     virtual void SelectTexture() = 0;                                                   // 25
 };
-
-// The screen size the OpenGL pictures flip against: width, height and
-// colour depth in bits, 0, 0, 0 at program start. Kept by the OpenGL
-// picture module, whose SetScreenSize stores it and also switches 2D
-// texturing on and selects flat shading in the current OpenGL context.
-struct QorScreenSize {
-    int16_t width;
-    int16_t height;
-    int16_t depth;
-};
-extern QorScreenSize ScreenSize;
-void SetScreenSize(short width, short height, short depth);

@@ -2,6 +2,7 @@
 // loading, and playing copies in turn.
 
 #include "engine/sound/QorSound.h"
+#include "engine/system/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,12 +36,7 @@ constexpr int kSpareImageBytes = 1024;
 
 // True when the last component of the path holds ".ogg" (case-sensitive,
 // so a folder named "x.ogg" or a name in ".OGG" is not taken for Ogg).
-bool IsOggName(const char* file) {
-    const char* name = file;
-    for (const char* p = file; *p; ++p)
-        if (*p == '\\' || *p == '/') name = p + 1;
-    return std::strstr(name, ".ogg") != nullptr;
-}
+bool IsOggName(const char* file) { return std::strstr(LastPathComponent(file), ".ogg") != nullptr; }
 
 uint16_t ReadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t ReadDword(const uint8_t* p) {

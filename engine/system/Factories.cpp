@@ -1,24 +1,32 @@
-// The factories that fix the display back end.
+// The factories that fix the display back end: they walk the table of the
+// two back ends and keep the chosen one for every later picture.
 
 #include "engine/system/Factories.h"
 
-#include <new>
-
-#include "engine/picture/QorGraphicD3D.h"
 #include "engine/system/Paths.h"
-#include "engine/window/OpenGLFactory.h"
-#include "engine/window/QorWindowD3D.h"
+#include "engine/window/d3d/Direct3DBackEnd.h"
+#include "engine/window/gl/OpenGLBackEnd.h"
 
 uint8_t RendererIsOpenGL = 0;
 
-QorWindow* CreateGameWindow(bool useOpenGL, bool depthBuffer) {
-    RendererIsOpenGL = useOpenGL ? 1 : 0;
-    InitProgramFolder();
-    if (useOpenGL) return NewOpenGLWindow(depthBuffer);
-    return new (std::nothrow) QorWindowD3D(depthBuffer);
+namespace {
+
+// Direct3D first: it is the back end at program start.
+const QorBackEnd* const kBackEnds[] = {&Direct3DBackEnd, &OpenGLBackEnd};
+
+const QorBackEnd& BackEndFor(bool openGL) {
+    for (const QorBackEnd* backEnd : kBackEnds)
+        if (backEnd->openGL == openGL) return *backEnd;
+    return *kBackEnds[0];
 }
 
-QorGraphic* CreatePicture() {
-    if (RendererIsOpenGL) return NewOpenGLPicture();
-    return new (std::nothrow) QorGraphicD3D;
+}  // namespace
+
+QorWindow* CreateGameWindow(bool useOpenGL, bool depthBuffer) {
+    const QorBackEnd& backEnd = BackEndFor(useOpenGL);
+    RendererIsOpenGL = backEnd.openGL ? 1 : 0;
+    InitProgramFolder();
+    return backEnd.newWindow(depthBuffer);
 }
+
+QorGraphic* CreatePicture() { return BackEndFor(RendererIsOpenGL != 0).newPicture(); }

@@ -47,3 +47,10 @@ const char* ProgramFolder() { return programFolder; }
 void SetProgramFolderForTesting(const char* folder) {
     snprintf(programFolder, sizeof(programFolder), "%s", folder ? folder : "");
 }
+
+const char* LastPathComponent(const char* path) {
+    const char* last = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/') last = p + 1;
+    return last;
+}

@@ -19,6 +19,10 @@ void InitProgramFolder();
 // shared buffer that the next call overwrites: use or copy it at once.
 char* MakeFullPath(const char* path);
 
+// The last component of a path: what follows its last "\" or "/" (the
+// whole path when it has neither).
+const char* LastPathComponent(const char* path);
+
 // The program folder as it stands (empty before InitProgramFolder).
 const char* ProgramFolder();
 

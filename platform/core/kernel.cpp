@@ -109,6 +109,11 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
 
 DWORD timeGetTime() { return static_cast<DWORD>(host::Nanoseconds() / 1000000u); }
 
+HRESULT DwmFlush() {
+    host::WaitForVerticalBlank();
+    return S_OK;
+}
+
 void Sleep(DWORD milliseconds) { host::SleepMilliseconds(milliseconds); }
 
 DWORD GetLastError() { return lastError; }

@@ -425,6 +425,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 DWORD timeGetTime();
+// The desktop compositor's wait: returns at the start of the display's next
+// vertical blank (the 60 Hz retrace), so that a loop that presents nothing
+// keeps the pace of one that does.
+HRESULT DwmFlush();
 void Sleep(DWORD milliseconds);
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, size_t stackSize, LPTHREAD_START_ROUTINE start,

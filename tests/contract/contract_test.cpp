@@ -17,19 +17,11 @@
 #include "support/screen_reader.h"
 #include "support/temp_folder.h"
 #include "engine/picture/QorGraphic.h"
-#include "engine/window/OpenGLFactory.h"
+#include "engine/system/Factories.h"
 #include "engine/window/QorWindow.h"
 #include "platform/host/virtual/gl_control.h"
 #include "platform/host/virtual/virtual.h"
 #include "platform/imaging/imaging.h"
-
-// The Direct3D rows run once that back end and the factories are built.
-#if __has_include("engine/picture/QorGraphicD3D.cpp") && __has_include("engine/system/Factories.cpp")
-#define QORTEST_WITH_D3D 1
-#include "engine/system/Factories.h"
-#else
-#define QORTEST_WITH_D3D 0
-#endif
 
 QORTEST_GL_LEAK_SUPPRESSIONS
 
@@ -67,9 +59,7 @@ void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; 
 
 const Backend kBackends[] = {
     {"OpenGL", true, {true, false, true, -1, true, true, true, true, 18, 2, false}},
-#if QORTEST_WITH_D3D
     {"Direct3D", false, {false, true, false, 0, false, false, false, false, 17, 8, true}},
-#endif
 };
 
 // A pattern whose neighbouring pixels differ by 32 or more in a channel, so
@@ -85,11 +75,7 @@ protected:
         virt::Reset();
         const Backend& b = GetParam();
         if (b.openGL && !virt::GLAvailable()) GTEST_SKIP() << "no OpenGL context can be made on this machine";
-#if QORTEST_WITH_D3D
         window.reset(CreateGameWindow(b.openGL, false));
-#else
-        window.reset(NewOpenGLWindow(false));
-#endif
         ASSERT_TRUE(window);
         ASSERT_TRUE(window->OpenWindow(kW, kH, 16, true, "Tarvok"));
         reader = std::make_unique<ScreenReader>(kW, kH, b.expect.grabRowsFromBottom);
@@ -102,11 +88,7 @@ protected:
 
     const Expect& E() const { return GetParam().expect; }
     QorGraphic* Picture() {
-#if QORTEST_WITH_D3D
         pictures.emplace_back(CreatePicture());
-#else
-        pictures.emplace_back(NewOpenGLPicture());
-#endif
         return pictures.back().get();
     }
     void Clear(float r, float g, float b) {

@@ -292,6 +292,9 @@ TEST_F(Core, VirtualClockDrivesCounterAndSleep) {
     EXPECT_EQ(t % (1000000000ull / 60), 0u);
     host::WaitForVerticalBlank();
     EXPECT_EQ(virt::Now() - t, 1000000000ull / 60);
+    // The compositor's wait keeps the same pace.
+    EXPECT_EQ(DwmFlush(), S_OK);
+    EXPECT_EQ(virt::Now() - t, 2 * (1000000000ull / 60));
 }
 
 TEST_F(Core, EventsAreAutoResetAndPrivate) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "d3d/d3d_support.h"
-#include "engine/picture/QorGraphicD3D.h"
+#include "engine/picture/d3d/QorGraphicD3D.h"
 #include "platform/ddraw/d3d.h"
 
 namespace {

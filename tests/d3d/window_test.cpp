@@ -251,13 +251,18 @@ protected:
 };
 
 TEST_F(LoadTest, PictureNameRules) {
+    // The name as written (this back end) and lower-cased (the OpenGL one).
     struct {
         const char* name;
-        uint32_t format;
-    } names[] = {{"a.tga", 7},       {"title.png.tga", 4}, {"X.TGA", 0},      {"a.jpeg", 0},
-                 {"noext", 0},       {"b.jpg", 3},         {"c.bmp", 1},      {"C:\\tmp.png\\pic.tga", 7},
-                 {"/x.bmp/a.tga", 7}};
-    for (auto n : names) EXPECT_EQ(PictureFormatOfName(n.name), n.format) << n.name;
+        uint32_t asWritten, lowerCased;
+    } names[] = {{"a.tga", 7, 7},      {"title.png.tga", 4, 4}, {"X.TGA", 0, 7},
+                 {"a.jpeg", 0, 0},     {"noext", 0, 0},         {"b.jpg", 3, 3},
+                 {"c.bmp", 1, 1},      {"C:\\tmp.png\\pic.tga", 7, 7},
+                 {"/x.bmp/a.tga", 7, 7}, {"Shot.Png.TGA", 0, 4}, {"D:\\PICS.PNG\\A.BMP", 0, 1}};
+    for (auto n : names) {
+        EXPECT_EQ(PictureFormatOfName(n.name, PictureNameCase::AsWritten), n.asWritten) << n.name;
+        EXPECT_EQ(PictureFormatOfName(n.name, PictureNameCase::LowerCased), n.lowerCased) << n.name;
+    }
 
     Open();
     const auto tga = qortest::MakeTga(20, 10, 32, qortest::Pattern);

@@ -12,8 +12,8 @@
 #include "support/picture_files.h"
 #include "support/screen_reader.h"
 #include "support/temp_folder.h"
-#include "engine/picture/QorGraphicGL.h"
-#include "engine/window/QorWindowGL.h"
+#include "engine/picture/gl/QorGraphicGL.h"
+#include "engine/window/gl/QorWindowGL.h"
 #include "platform/host/virtual/gl_control.h"
 #include "platform/host/virtual/virtual.h"
 

@@ -10,23 +10,12 @@
 
 #include <cstdint>
 
+#include "engine/picture/PictureFile.h"
 #include "engine/picture/QorGraphic.h"
+#include "engine/picture/gl/OpenGLShared.h"
 #include "platform/wgl/wgl.h"
 
 class CxImage;
-
-// The texture name last bound by a picture (or a load); -1 after an
-// untextured draw, so that the next textured draw binds and enables
-// texturing again.
-extern int32_t BoundTexture;
-
-// Called by the OpenGL window with its texture-rectangle flag; rectangle
-// textures stay off whatever it is given.
-void AllowTextureRectangle(bool allow);
-
-// The largest texture side a load asks for (also bounded by the context's
-// GL_MAX_TEXTURE_SIZE); a larger picture does not load.
-constexpr int kMaxTextureSide = 8192;
 
 class QorGraphicGL : public QorGraphic {
 public:
@@ -65,9 +54,6 @@ public:
     void UploadPixels() override;
     void SelectTexture() override;
 
-    // Reads the named file whole and decodes it by the extension rule, or
-    // gives null. The name is lower-cased, for opening too.
-    static CxImage* LoadImageFile(const char* name);
 
     // What the picture holds (for tests and tools).
     bool HoldsTexture() const { return textureName != 0; }
@@ -86,7 +72,7 @@ private:
     // The stretched quad between two opposite corners, GL coordinates.
     void StretchedQuad(float x1, float y1, float x2, float y2, float sx1, float sy1, float sx2, float sy2);
     // Both grabs: reads the buffer into a new power-of-two texture.
-    bool GrabBuffer(GLenum buffer, GrabCallback callback, bool colourKey, GLint internalFormat, bool blend);
+    bool GrabBuffer(GLenum buffer, GrabCallback callback, bool keyed, GLint internalFormat, bool blend);
     // Deletes the texture the picture holds, if any; the name becomes 0.
     void DeleteTexture();
     void GenerateBoundTexture();
@@ -99,8 +85,7 @@ private:
     uint16_t blendSource = 0, blendDestination = 0;
     float textureWidth = 0.0f, textureHeight = 0.0f;
     bool wrap = false;
-    bool transparentOn = false;
-    uint8_t transparentRed = 0, transparentGreen = 0, transparentBlue = 0;
+    QorColourKey colourKey;
     float pictureWidth = 0.0f, pictureHeight = 0.0f;
     uint32_t* keptPixels = nullptr;
 };

@@ -1,15 +1,14 @@
 // The game window on DirectDraw 7 and Direct3D 7.
 
-#include "engine/window/QorWindowD3D.h"
+#include "engine/window/d3d/QorWindowD3D.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/input/Input.h"
-#include "engine/picture/QorGraphicD3D.h"
+#include "engine/picture/d3d/QorGraphicD3D.h"
 #include "engine/system/Timer.h"
-#include "platform/host/host.h"
 #include "engine/window/QorMatrix.h"
 
 const char* const kQorWindowClassName = "QorEngineWindowD3D";
@@ -386,7 +385,7 @@ void QorWindowD3D::Flip(bool waitInBackground, bool resetView) {
             primary_->Flip(nullptr, DDFLIP_WAIT);
         }
     } else {
-        host::WaitForVerticalBlank();  // no present, but the same pace
+        DwmFlush();  // no present, but the same pace
     }
     if (resetView) ResetView();
     ProcessMessage();

@@ -1,13 +1,12 @@
 // The OpenGL picture: its module state, loading files into textures,
 // pictures made from pixel arrays, freeing and the texture settings.
 
-#include "engine/picture/QorGraphicGL.h"
+#include "engine/picture/gl/QorGraphicGL.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "engine/system/Resource.h"
 #include "engine/system/SystemServices.h"
 #include "platform/imaging/imaging.h"
 
@@ -15,27 +14,6 @@ QorScreenSize ScreenSize = {0, 0, 0};
 int32_t BoundTexture = -1;
 
 namespace {
-
-// The kit's format codes in the order the extensions are tested.
-struct ExtensionTest {
-    const char* extension;
-    uint32_t format;
-};
-constexpr ExtensionTest kExtensionTests[] = {
-    {".tga", CXIMAGE_FORMAT_TGA},
-    {".jpg", CXIMAGE_FORMAT_JPG},
-    {".bmp", CXIMAGE_FORMAT_BMP},
-    {".png", CXIMAGE_FORMAT_PNG},
-};
-
-// The name's last component: the extension tests look only there, so that
-// a folder named like "pics.png" does not decide the format of its files.
-const char* LastComponent(const char* path) {
-    const char* last = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/') last = p + 1;
-    return last;
-}
 
 // The side of a square power-of-two texture holding a w x h picture.
 int TextureSide(int w, int h) {
@@ -80,7 +58,7 @@ QorGraphicGL::QorGraphicGL() {
     pictureWidth = pictureHeight = 0.0f;
     textureWidth = textureHeight = 0.0f;
     SetBlendMode(1);
-    transparentOn = false;
+    colourKey.on = false;
     keptPixels = nullptr;
     wrap = false;
     tintOn = false;
@@ -89,39 +67,9 @@ QorGraphicGL::QorGraphicGL() {
 
 QorGraphicGL::~QorGraphicGL() { FreePicture(); }
 
-CxImage* QorGraphicGL::LoadImageFile(const char* name) {
-    if (!name) return nullptr;
-    std::string lower = name;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-
-    QorResource resource;
-    if (resource.OpenResource(lower.c_str(), kResourceRead) != kResourceOk) return nullptr;
-    int32_t size = 0;
-    resource.SeekInResource(2, 0);
-    if (resource.TellResource(&size) != kResourceOk || size <= 0) return nullptr;
-    resource.SeekInResource(0, 0);
-    // Zeroed, so that a short read decodes zeros rather than stale memory.
-    auto* buffer = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
-    if (!buffer) return nullptr;
-    resource.ReadResource(buffer, size);
-    resource.CloseResource();
-
-    CxImage* image = nullptr;
-    const char* component = LastComponent(lower.c_str());
-    for (const ExtensionTest& test : kExtensionTests) {
-        if (!std::strstr(component, test.extension)) continue;
-        CxImage* decoded = DecodeImage(buffer, static_cast<uint32_t>(size), test.format);
-        delete image;
-        image = decoded;
-    }
-    std::free(buffer);
-    return image;
-}
-
 bool QorGraphicGL::LoadPicture(const char* file, bool highColour, bool alpha) {
     FreePicture();
-    CxImage* image = LoadImageFile(file);
+    CxImage* image = LoadPictureFile(file, PictureNameCase::LowerCased);
     if (!image) return false;
     const int w = static_cast<uint16_t>(image->GetWidth());
     const int h = static_cast<uint16_t>(image->GetHeight());
@@ -152,9 +100,7 @@ bool QorGraphicGL::LoadPicture(const char* file, bool highColour, bool alpha) {
         for (int y = 0; y < h; ++y) {
             RGBQUAD p = ImagePixel(image, x, h - 1 - y, withAlpha);
             uint8_t a = withAlpha ? p.rgbReserved : 255;
-            if (transparentOn && p.rgbRed == transparentRed && p.rgbGreen == transparentGreen &&
-                p.rgbBlue == transparentBlue)
-                a = 0;
+            if (colourKey.Hides(p.rgbRed, p.rgbGreen, p.rgbBlue)) a = 0;
             uint8_t* texel = buffer + (static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 4u;
             texel[0] = p.rgbRed;
             texel[1] = p.rgbGreen;
@@ -187,9 +133,9 @@ void QorGraphicGL::GenerateBoundTexture() {
 bool QorGraphicGL::MakeFromPixels(uint32_t* pixels, int width, int height, bool highColour) {
     if (!pixels || width <= 0 || height <= 0) return false;
     DeleteTexture();
-    if (transparentOn) {
-        const uint32_t key = static_cast<uint32_t>(transparentRed) + static_cast<uint32_t>(transparentGreen) * 256u +
-                             static_cast<uint32_t>(transparentBlue) * 65536u;
+    if (colourKey.on) {
+        const uint32_t key = static_cast<uint32_t>(colourKey.red) + static_cast<uint32_t>(colourKey.green) * 256u +
+                             static_cast<uint32_t>(colourKey.blue) * 65536u;
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
         for (size_t i = 0; i < count; ++i)
             if ((pixels[i] & 0xFFFFFFu) == key) pixels[i] = 0;
@@ -236,10 +182,7 @@ float QorGraphicGL::GetPictureWidth() { return pictureWidth; }
 float QorGraphicGL::GetPictureHeight() { return pictureHeight; }
 
 void QorGraphicGL::SetTransparentColor(bool enable, uint8_t r, uint8_t g, uint8_t b) {
-    transparentOn = enable;
-    transparentRed = r;
-    transparentGreen = g;
-    transparentBlue = b;
+    colourKey.Set(enable, r, g, b);
 }
 
 void QorGraphicGL::SetLinearFiltering(bool linear) {

@@ -1,14 +1,14 @@
 // The Direct3D picture: module state, construction, loading, textures and
 // settings.
 
-#include "engine/picture/QorGraphicD3D.h"
+#include "engine/picture/d3d/QorGraphicD3D.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "engine/system/Resource.h"
+#include "engine/picture/PictureFile.h"
 #include "platform/imaging/imaging.h"
 
 IDirectDrawSurface7* CurrentTexture = nullptr;
@@ -23,7 +23,6 @@ int g_screenWidth = 0, g_screenHeight = 0;
 IDirect3DDevice7* PictureDevice() { return g_device; }
 IDirectDrawSurface7* PictureBackBuffer() { return g_backBuffer; }
 
-// Shared with the drawing half (QorGraphicD3DDraw.cpp).
 namespace d3dpicture {
 IDirectDraw7* DirectDraw() { return g_ddraw; }
 int ScreenWidth() { return g_screenWidth; }
@@ -62,42 +61,7 @@ void SetPictureDevice(IDirectDraw7* ddraw, IDirect3DDevice7* device, IDirectDraw
     g_screenHeight = height;
 }
 
-uint32_t PictureFormatOfName(const char* name) {
-    if (!name) return 0;
-    const char* last = name;
-    for (const char* p = name; *p; ++p)
-        if (*p == '\\' || *p == '/') last = p + 1;
-    uint32_t format = 0;
-    if (std::strstr(last, ".tga")) format = CXIMAGE_FORMAT_TGA;
-    if (std::strstr(last, ".jpg")) format = CXIMAGE_FORMAT_JPG;
-    if (std::strstr(last, ".bmp")) format = CXIMAGE_FORMAT_BMP;
-    if (std::strstr(last, ".png")) format = CXIMAGE_FORMAT_PNG;
-    return format;
-}
-
 namespace {
-// Reads and decodes a picture file; null when it cannot be read, is empty
-// or has no known extension.
-CxImage* LoadImageFile(const char* name) {
-    QorResource file;
-    if (file.OpenResource(name, kResourceRead) != kResourceOk) return nullptr;
-    int32_t size = 0;
-    file.SeekInResource(2, 0);
-    if (file.TellResource(&size) != kResourceOk || size <= 0) return nullptr;
-    file.SeekInResource(0, 0);
-    std::vector<uint8_t> buffer;
-    try {
-        buffer.assign(static_cast<size_t>(size), 0);  // zeroed: a short read decodes no stale bytes
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    file.ReadResource(buffer.data(), size);
-    file.CloseResource();
-    const uint32_t format = PictureFormatOfName(name);
-    if (format == 0) return nullptr;
-    return DecodeImage(buffer.data(), static_cast<uint32_t>(size), format);
-}
-
 IDirectDrawSurface7* NewTexture(int width, int height, PixelLayout layout) {
     if (!g_ddraw) return nullptr;
     DDSURFACEDESC2 desc;
@@ -169,10 +133,7 @@ void QorGraphicD3D::SetBlendMode(int mode) {
 }
 
 void QorGraphicD3D::SetTransparentColor(bool enable, uint8_t r, uint8_t g, uint8_t b) {
-    transparentOn_ = enable;
-    transparentRed_ = r;
-    transparentGreen_ = g;
-    transparentBlue_ = b;
+    colourKey_.Set(enable, r, g, b);
 }
 
 void QorGraphicD3D::SetTextureWrap(bool repeat) {
@@ -223,7 +184,7 @@ bool QorGraphicD3D::BeginTexture(const char* file, CxImage** image, int* side, b
     const size_t length = std::strlen(file);
     if (length >= sizeof(fileName_)) return false;  // a name that does not fit is not loaded
     std::memcpy(fileName_, file, length + 1);
-    *image = LoadImageFile(file);
+    *image = LoadPictureFile(file, PictureNameCase::AsWritten);
     if (!*image) return false;
     const uint32_t w = (*image)->GetWidth() & 0xFFFF, h = (*image)->GetHeight() & 0xFFFF;
     const uint32_t m = w > h ? w : h;
@@ -275,9 +236,7 @@ bool QorGraphicD3D::FillTexture(CxImage* image, int side, PixelLayout layout) {
         for (int x = 0; x < w; ++x) {
             const RGBQUAD p = ImagePixel(image, x, h - 1 - y, hasAlpha);
             uint32_t a = hasAlpha ? p.rgbReserved : 255;
-            if (transparentOn_ && p.rgbRed == transparentRed_ && p.rgbGreen == transparentGreen_ &&
-                p.rgbBlue == transparentBlue_)
-                a = 0;
+            if (colourKey_.Hides(p.rgbRed, p.rgbGreen, p.rgbBlue)) a = 0;
             const uint32_t r = p.rgbRed, g = p.rgbGreen, b = p.rgbBlue;
             if (layout == PixelLayout::ARGB8888) {
                 reinterpret_cast<uint32_t*>(row)[x] = (a << 24) | (r << 16) | (g << 8) | b;

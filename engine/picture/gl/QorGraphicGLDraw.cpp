@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/picture/QorGraphicGL.h"
+#include "engine/picture/gl/QorGraphicGL.h"
 #include "platform/imaging/imaging.h"
 
 namespace {
@@ -294,7 +294,7 @@ void QorGraphicGL::PlotPixel(float x, float y, float r, float g, float b, float 
 
 // ---------------------------------------------------------------- grabs and screenshots
 
-bool QorGraphicGL::GrabBuffer(GLenum buffer, GrabCallback callback, bool colourKey, GLint internalFormat,
+bool QorGraphicGL::GrabBuffer(GLenum buffer, GrabCallback callback, bool keyed, GLint internalFormat,
                               bool blend) {
     const int ws = ScreenSize.width > 0 ? ScreenSize.width : 0;
     const int h = ScreenSize.height > 0 ? ScreenSize.height : 0;
@@ -316,7 +316,7 @@ bool QorGraphicGL::GrabBuffer(GLenum buffer, GrabCallback callback, bool colourK
 
     glReadBuffer(buffer);
     glReadPixels(0, 0, ws, h, GL_RGBA, GL_UNSIGNED_BYTE, screen);
-    const bool key = colourKey && transparentOn;
+    const bool key = keyed && colourKey.on;
     for (int r = 0; r < h; ++r) {
         for (int x = 0; x < ws; ++x) {
             const uint8_t* p = screen + (static_cast<size_t>(r) * static_cast<size_t>(ws) + static_cast<size_t>(x)) * 4u;
@@ -327,7 +327,7 @@ bool QorGraphicGL::GrabBuffer(GLenum buffer, GrabCallback callback, bool colourK
             t[0] = static_cast<uint8_t>(red);
             t[1] = static_cast<uint8_t>(green);
             t[2] = static_cast<uint8_t>(blue);
-            t[3] = key && t[0] == transparentRed && t[1] == transparentGreen && t[2] == transparentBlue ? 0 : 255;
+            t[3] = key && colourKey.Hides(t[0], t[1], t[2]) ? 0 : 255;
         }
     }
 

@@ -6,16 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "engine/picture/QorGraphicD3D.h"
-#include "engine/window/QorWindowD3D.h"
+#include "engine/picture/d3d/Direct3DShared.h"
+#include "engine/picture/d3d/QorGraphicD3D.h"
+#include "engine/window/d3d/QorWindowD3D.h"
 #include "platform/imaging/imaging.h"
-
-namespace d3dpicture {
-IDirectDraw7* DirectDraw();
-int ScreenWidth();
-int ScreenHeight();
-IDirectDrawSurface7* NewTexture32(int width, int height);
-}  // namespace d3dpicture
 
 namespace {
 void ToD3D(const QorMatrix& m, D3DMATRIX* out) { std::memcpy(out->m, m.m, sizeof(m.m)); }

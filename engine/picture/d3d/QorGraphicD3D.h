@@ -6,24 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/picture/PictureFile.h"
 #include "engine/picture/QorGraphic.h"
+#include "engine/picture/d3d/Direct3DShared.h"
 #include "engine/window/QorMatrix.h"
 #include "platform/ddraw/d3d.h"
-
-// Called by the Direct3D window whenever it has made its device (open and
-// every switch between full screen and window), and with a null device
-// whenever it releases it: records the pointers (borrowed), clears
-// CurrentTexture, sets the device's fixed states and records the screen
-// size. Without a device every picture operation does nothing (loads,
-// grabs and makes return false).
-void SetPictureDevice(IDirectDraw7* ddraw, IDirect3DDevice7* device, IDirectDrawSurface7* backBuffer, int width,
-                      int height);
-
-// The texture the device holds on stage 0 as far as the pictures know
-// (null: none, or not known). Kept equal to the device's: every SetTexture
-// of the module updates it, and a picture that releases or grabs over the
-// texture it names clears it.
-extern IDirectDrawSurface7* CurrentTexture;
 
 class QorGraphicD3D : public QorGraphic {
 public:
@@ -99,18 +86,7 @@ private:
     bool alphaWanted_ = false;
     float textureWidth_ = 0, textureHeight_ = 0;
     float pictureHeight_ = 0, pictureWidth_ = 0;
-    bool transparentOn_ = false;
+    QorColourKey colourKey_;
     bool wrapOn_ = false;
     bool linearOn_ = false;
-    uint8_t transparentRed_ = 0, transparentGreen_ = 0, transparentBlue_ = 0;
 };
-
-// The decoder of a picture file name: the tests ".tga" (7), ".jpg" (3),
-// ".bmp" (1), ".png" (4) in this order, case-sensitive, as substrings of the
-// name's last component (after the last '\' or '/'); the last match decides.
-// 0 when none matches.
-uint32_t PictureFormatOfName(const char* name);
-
-// Test access to the module state.
-IDirect3DDevice7* PictureDevice();
-IDirectDrawSurface7* PictureBackBuffer();

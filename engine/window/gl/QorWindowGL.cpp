@@ -2,12 +2,12 @@
 // context, the view, Flip with the swap interval and the fade, full screen,
 // the window procedure and the hardware-acceleration probe.
 
-#include "engine/window/QorWindowGL.h"
+#include "engine/window/gl/QorWindowGL.h"
 
 #include <cstring>
 
 #include "engine/input/Input.h"
-#include "engine/picture/QorGraphicGL.h"
+#include "engine/picture/gl/QorGraphicGL.h"
 #include "engine/system/Paths.h"
 #include "engine/system/SystemServices.h"
 #include "engine/system/Timer.h"
