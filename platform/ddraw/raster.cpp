@@ -67,6 +67,16 @@ struct Combiner {
     }
 };
 
+// The sampler of the widest set serves runs of any length: gathering even a
+// few texels beats loading them one by one.
+SampleFn PickSample() {
+    switch (g_forced != InstructionSet::Auto ? g_forced : Widest()) {
+        case InstructionSet::AVX512: return avx512::SampleRun;
+        case InstructionSet::AVX2: return avx2::SampleRun;
+        default: return sse2::SampleRun;
+    }
+}
+
 Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
     const BlendKind b = KindOf(p);
     const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
@@ -139,6 +149,7 @@ struct Setup {
     const Pipeline* pipe;
     Combiner combine;
     Combiner combineNoMod;
+    SampleFn sample;  // point samples of a run inside the texture
     bool flat;
     uint32_t color;
     Plane U, V;             // texel units
@@ -152,7 +163,7 @@ struct Setup {
 // samples move monotonically along each axis, so those that need no
 // addressing at all form one run in the middle: it is read directly.
 template <bool WrapU, bool WrapV>
-void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out, SampleFn run) {
     const int w = tex.width, h = tex.height, stride = tex.stride;
     const uint32_t* texels = tex.texels;
     auto inside = [&](int i) {
@@ -178,8 +189,7 @@ void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv
     int first = 0, last = n;  // the direct run [first, last)
     while (first < n && !inside(first)) addressed(first++);
     while (last > first && !inside(last - 1)) addressed(--last);
-    int32_t uu = u + du * first, vv = v + dv * first;
-    for (int i = first; i < last; ++i, uu += du, vv += dv) out[i] = texels[(vv >> 16) * stride + (uu >> 16)];
+    run(texels, stride, u + du * first, v + dv * first, du, dv, last - first, out + first);
 }
 
 // Fetches n source colours of the span starting at pixel (x, y).
@@ -231,12 +241,12 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     constexpr int64_t kSmall = int64_t(1) << 29;
     if (std::max({std::abs(U), std::abs(V), std::abs(lastU), std::abs(lastV)}) < kSmall) {
         // Every sample lies between the end points: 32-bit steps.
-        typedef void (*SampleFn)(const Texture&, int32_t, int32_t, int32_t, int32_t, int, uint32_t*);
-        static constexpr SampleFn kSample[4] = {SampleSpan<false, false>, SampleSpan<true, false>,
+        typedef void (*SpanFn)(const Texture&, int32_t, int32_t, int32_t, int32_t, int, uint32_t*, SampleFn);
+        static constexpr SpanFn kSample[4] = {SampleSpan<false, false>, SampleSpan<true, false>,
                                                 SampleSpan<false, true>, SampleSpan<true, true>};
         kSample[(wu ? 1 : 0) + (wv ? 2 : 0)](*tex, static_cast<int32_t>(U), static_cast<int32_t>(V),
                                              static_cast<int32_t>(n > 1 ? dU : 0), static_cast<int32_t>(n > 1 ? dV : 0),
-                                             n, out);
+                                             n, out, s.sample);
         return;
     }
     for (int i = 0; i < n; ++i, U += dU, V += dV)
@@ -352,6 +362,7 @@ bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Ve
     s->pipe = &pipe;
     s->combine = PickCombine(target.layout, pipe, true);
     s->combineNoMod = PickCombine(target.layout, pipe, false);
+    s->sample = PickSample();
     s->bytesPerPixel = BytesPerPixel(target.layout);
     if (!s->combine || !target.bits) return false;
     if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return false;

@@ -1,8 +1,13 @@
-// The rasterizer's blend loops, compiled once per instruction set (see
-// raster_blend_loops.h): what raster.cpp needs to pick one.
+// The rasterizer's blend loops and texel samplers, compiled once per
+// instruction set (see raster_blend_loops.h): what raster.cpp needs to pick
+// one.
 #pragma once
 
 #include <cstdint>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/ddraw/ddraw.h"
 
@@ -27,12 +32,20 @@ enum class BlendKind { None, Normal, Additive, Generic };
 // destination factor).
 typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_t, uint32_t);
 
-// The loops of one instruction set for a target layout (16- or 32-bit), a
-// blend kind with its factors, and colour modulation; null for a layout
-// without loops.
-#define QOR_RASTER_DECLARE_LOOPS(isa) \
-    namespace isa {                   \
+// Point samples of n texels (texels, stride in words) in a run that stays
+// inside the texture, starting at (u, v) in 16.16 texel units and stepping
+// (du, dv): out[i] = texel ((u + i du) >> 16, (v + i dv) >> 16).
+typedef void (*SampleFn)(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                         uint32_t* out);
+
+// The loops of one instruction set: PickCombine for a target layout (16- or
+// 32-bit), a blend kind with its factors, and colour modulation (null for a
+// layout without loops); SampleRun.
+#define QOR_RASTER_DECLARE_LOOPS(isa)                                                               \
+    namespace isa {                                                                                 \
     CombineFn PickCombine(PixelLayout layout, BlendKind kind, uint32_t sf, uint32_t df, bool mod); \
+    void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,   \
+                   uint32_t* out);                                                                  \
     }
 QOR_RASTER_DECLARE_LOOPS(sse2)
 QOR_RASTER_DECLARE_LOOPS(avx2)

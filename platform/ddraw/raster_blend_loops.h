@@ -177,5 +177,10 @@ CombineFn PickCombine(PixelLayout layout, BlendKind b, uint32_t sf, uint32_t df,
     }
 }
 
+// One texel of a sampled run (the vector samplers' tail).
+inline uint32_t SampleAt(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int i) {
+    return texels[((v + dv * i) >> 16) * stride + ((u + du * i) >> 16)];
+}
+
 }  // namespace QOR_RASTER_ISA
 }  // namespace raster

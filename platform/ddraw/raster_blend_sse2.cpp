@@ -5,3 +5,14 @@
 
 #define QOR_RASTER_ISA sse2
 #include "platform/ddraw/raster_blend_loops.h"
+
+namespace raster {
+namespace sse2 {
+
+void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+               uint32_t* out) {
+    for (int i = 0; i < n; ++i) out[i] = SampleAt(texels, stride, u, v, du, dv, i);
+}
+
+}  // namespace sse2
+}  // namespace raster
