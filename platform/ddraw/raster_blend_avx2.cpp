@@ -18,26 +18,33 @@ namespace raster {
 namespace avx2 {
 
 // Eight texels a step, gathered: the lanes' coordinates step by 8 (du, dv),
-// wrapping as 32-bit words do (only the last step, past the run, can).
+// wrapping as 32-bit words do (only lanes past the run can).
 void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                uint32_t* out) {
-    int i = 0;
 #if defined(__x86_64__)
-    if (n >= 8) {
-        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), w = _mm256_set1_epi32(stride);
-        __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
-        __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
-        const __m256i su = _mm256_slli_epi32(_mm256_set1_epi32(du), 3), sv = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
-        for (; i + 8 <= n; i += 8) {
-            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), w), _mm256_srai_epi32(uu, 16));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), w = _mm256_set1_epi32(stride);
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+    const __m256i su = _mm256_slli_epi32(_mm256_set1_epi32(du), 3), sv = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
+    for (int i = 0; i < n; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), w), _mm256_srai_epi32(uu, 16));
+        if (n - i >= 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                                 _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), at, 4));
-            uu = _mm256_add_epi32(uu, su);
-            vv = _mm256_add_epi32(vv, sv);
+        } else {
+            // The last step's lanes past the run neither load nor store:
+            // their coordinates may lie outside the texture.
+            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+            const __m256i got = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(texels),
+                                                            at, live, 4);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), live, got);
         }
+        uu = _mm256_add_epi32(uu, su);
+        vv = _mm256_add_epi32(vv, sv);
     }
+#else
+    for (int i = 0; i < n; ++i) out[i] = SampleAt(texels, stride, u, v, du, dv, i);
 #endif
-    for (; i < n; ++i) out[i] = SampleAt(texels, stride, u, v, du, dv, i);
 }
 
 }  // namespace avx2
