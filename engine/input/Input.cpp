@@ -55,23 +55,35 @@ constexpr QorCursorImage MakeCursorImage() {
 
 }  // namespace
 
+// Engine key code -> virtual key, in key-code order (the look-ups stop at
+// None, the last entry).
+using namespace QorKeys;
 QorKeyRecord QorKeyTable[kQorKeyCount] = {
-    Key(0, 0x25),   Key(1, 0x26),   Key(2, 0x28),   Key(3, 0x27),   Key(4, 0x20),   Key(5, 0xA0),
-    Key(6, 0xA1),   Key(7, 0x0D),   Key(8, 0xA3),   Key(9, 0xA2),   Key(10, 0x70),  Key(11, 0x71),
-    Key(12, 0x72),  Key(13, 0x73),  Key(14, 0x74),  Key(15, 0x75),  Key(16, 0x76),  Key(17, 0x77),
-    Key(18, 0x78),  Key(19, 0x79),  Key(20, 0x7A),  Key(21, 0x7B),  Key(22, 0x08),  Key(23, 0x09),
-    Key(24, 0x1B),  Key(25, 0x41),  Key(26, 0x42),  Key(27, 0x43),  Key(28, 0x44),  Key(29, 0x45),
-    Key(30, 0x46),  Key(31, 0x47),  Key(32, 0x48),  Key(33, 0x49),  Key(34, 0x4A),  Key(35, 0x4B),
-    Key(36, 0x4C),  Key(37, 0x4D),  Key(38, 0x4E),  Key(39, 0x4F),  Key(40, 0x50),  Key(41, 0x51),
-    Key(42, 0x52),  Key(43, 0x53),  Key(44, 0x54),  Key(45, 0x55),  Key(46, 0x56),  Key(47, 0x57),
-    Key(48, 0x58),  Key(49, 0x59),  Key(50, 0x5A),  Key(51, 0x30),  Key(52, 0x31),  Key(53, 0x32),
-    Key(54, 0x33),  Key(55, 0x34),  Key(56, 0x35),  Key(57, 0x36),  Key(58, 0x37),  Key(59, 0x38),
-    Key(60, 0x39),  Key(61, 0x60),  Key(62, 0x61),  Key(63, 0x62),  Key(64, 0x63),  Key(65, 0x64),
-    Key(66, 0x65),  Key(67, 0x66),  Key(68, 0x67),  Key(69, 0x68),  Key(70, 0x69),  Key(71, 0x6A),
-    Key(72, 0x6B),  Key(73, 0x6D),  Key(74, 0x6E),  Key(75, 0x6F),  Key(76, 0x0C),  Key(77, 0x12),
-    Key(78, 0x5B),  Key(79, 0x5C),  Key(80, 0x90),  Key(81, 0x91),  Key(82, 0xBA),  Key(83, 0xBB),
-    Key(84, 0xBC),  Key(85, 0xBD),  Key(86, 0xBE),  Key(87, 0xBF),  Key(88, 0xC0),  Key(89, 0xDB),
-    Key(90, 0xDC),  Key(91, 0xDD),  Key(92, 0xDE),  Key(93, kNoKey),
+    Key(Left, VK_LEFT),          Key(Up, VK_UP),            Key(Down, VK_DOWN),
+    Key(Right, VK_RIGHT),        Key(Space, VK_SPACE),      Key(LeftShift, VK_LSHIFT),
+    Key(RightShift, VK_RSHIFT),  Key(Return, VK_RETURN),    Key(RightControl, VK_RCONTROL),
+    Key(LeftControl, VK_LCONTROL), Key(F1, VK_F1),          Key(F2, VK_F2),
+    Key(F3, VK_F3),              Key(F4, VK_F4),            Key(F5, VK_F5),
+    Key(F6, VK_F6),              Key(F7, VK_F7),            Key(F8, VK_F8),
+    Key(F9, VK_F9),              Key(F10, VK_F10),          Key(F11, VK_F11),
+    Key(F12, VK_F12),            Key(Back, VK_BACK),        Key(Tab, VK_TAB),
+    Key(Escape, VK_ESCAPE),      Key(A, 'A'),  Key(B, 'B'),  Key(C, 'C'),  Key(D, 'D'),  Key(E, 'E'),
+    Key(F, 'F'),  Key(G, 'G'),  Key(H, 'H'),  Key(I, 'I'),  Key(J, 'J'),  Key(K, 'K'),  Key(L, 'L'),
+    Key(M, 'M'),  Key(N, 'N'),  Key(O, 'O'),  Key(P, 'P'),  Key(Q, 'Q'),  Key(R, 'R'),  Key(S, 'S'),
+    Key(T, 'T'),  Key(U, 'U'),  Key(V, 'V'),  Key(W, 'W'),  Key(X, 'X'),  Key(Y, 'Y'),  Key(Z, 'Z'),
+    Key(Digit0, '0'), Key(Digit1, '1'), Key(Digit2, '2'), Key(Digit3, '3'), Key(Digit4, '4'),
+    Key(Digit5, '5'), Key(Digit6, '6'), Key(Digit7, '7'), Key(Digit8, '8'), Key(Digit9, '9'),
+    Key(Numpad0, VK_NUMPAD0),    Key(Numpad1, VK_NUMPAD1),  Key(Numpad2, VK_NUMPAD2),
+    Key(Numpad3, VK_NUMPAD3),    Key(Numpad4, VK_NUMPAD4),  Key(Numpad5, VK_NUMPAD5),
+    Key(Numpad6, VK_NUMPAD6),    Key(Numpad7, VK_NUMPAD7),  Key(Numpad8, VK_NUMPAD8),
+    Key(Numpad9, VK_NUMPAD9),    Key(Multiply, VK_MULTIPLY), Key(Add, VK_ADD),
+    Key(Subtract, VK_SUBTRACT),  Key(Decimal, VK_DECIMAL),  Key(Divide, VK_DIVIDE),
+    Key(Clear, VK_CLEAR),        Key(Menu, VK_MENU),        Key(LeftWindows, VK_LWIN),
+    Key(RightWindows, VK_RWIN),  Key(NumLock, VK_NUMLOCK),  Key(ScrollLock, VK_SCROLL),
+    Key(Oem1, VK_OEM_1),         Key(OemPlus, VK_OEM_PLUS), Key(OemComma, VK_OEM_COMMA),
+    Key(OemMinus, VK_OEM_MINUS), Key(OemPeriod, VK_OEM_PERIOD), Key(Oem2, VK_OEM_2),
+    Key(Oem3, VK_OEM_3),         Key(Oem4, VK_OEM_4),       Key(Oem5, VK_OEM_5),
+    Key(Oem6, VK_OEM_6),         Key(Oem7, VK_OEM_7),       Key(None, kNoKey),
 };
 
 const QorCursorImage SoftwareCursorImage = MakeCursorImage();

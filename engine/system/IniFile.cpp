@@ -35,11 +35,11 @@ bool QorIniFile::LoadIniFile(const char* path) {
 
     QorResource resource;
     if (resource.OpenResource(path, kResourceRead) != kResourceOk) return false;
-    resource.SeekInResource(2, 0);
+    resource.SeekInResource(SEEK_END, 0);
     int32_t length = 0;
     if (resource.TellResource(&length) != kResourceOk || length <= 0) return false;
     size = length;
-    resource.SeekInResource(0, 0);
+    resource.SeekInResource(SEEK_SET, 0);
     text = new (std::nothrow) char[static_cast<size_t>(length)];
     if (!text) return false;
 

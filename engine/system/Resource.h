@@ -1,8 +1,8 @@
 // The engine's file resource and the small class tree of listable engine
 // objects. Pictures, the ini reader and the other whole-file readers read
 // through QorResource:
-//   QorResource r; r.OpenResource(name, kResourceRead); r.SeekInResource(2, 0);
-//   r.TellResource(&size); r.SeekInResource(0, 0); ... r.ReadResource(buffer, size);
+//   QorResource r; r.OpenResource(name, kResourceRead); r.SeekInResource(SEEK_END, 0);
+//   r.TellResource(&size); r.SeekInResource(SEEK_SET, 0); ... r.ReadResource(buffer, size);
 // and the destructor closes the file.
 #pragma once
 

@@ -74,7 +74,8 @@ public:
     virtual void SetEventCallback(QorEventCallback callback) = 0;                         // 24
 };
 
-// Steps 2 and 3 of both window procedures: hands the message to the hook,
+// The front of both window procedures, after their own handling of the
+// message and before the default procedure: hands the message to the hook,
 // then (filled into a QorEvent) to the callback. False when one of them
 // ended the handling; the procedure then returns 0.
 bool QorPassToHookAndCallback(QorMessageHook hook, QorEventCallback callback, HWND window, UINT message,
@@ -93,7 +94,7 @@ bool QorChangeDisplayMode(DEVMODEA* savedMode, short width, short height, short 
 // then TranslateMessage and DispatchMessageA when one was there.
 void QorProcessOneMessage();
 
-// Flip's frame spacing (steps 10 and 11): with spacing ms > 0 and this
+// Flip's frame spacing, after the present and the message: with spacing ms > 0 and this
 // frame's time at most ms after lastFlipEnd, reads GetMilliseconds until ms
 // have passed since lastFlipEnd. Then stores the end of this Flip in
 // lastFlipEnd. Differences are unsigned 32-bit.
@@ -102,7 +103,7 @@ void QorFlipSpacing(uint32_t* lastFlipEnd, uint32_t frameTime, int spacingMs);
 // 1000 / fps for fps above 0, else 0 (no spacing).
 int QorSpacingFromFrameRate(int fps);
 
-// Flip's background wait (step 12): while the window exists, is not the
+// Flip's background wait, its last part: while the window exists, is not the
 // foreground window and no quit was requested (*quitFlag), takes messages
 // with GetMessageA (blocking), dispatching each unless it was WM_QUIT. Each
 // pass takes a message before it tests.

@@ -57,7 +57,7 @@ struct State {
     DWORD originalBits = 32, originalWidth = 1024, originalHeight = 768;
 };
 
-State& S() {
+State& WindowSystem() {
     static State* state = new State;  // never destroyed: hosts may post at exit
     return *state;
 }
@@ -70,7 +70,7 @@ std::string Lower(const char* text) {
 
 bool Alive(HWND hwnd) {
     if (!hwnd) return false;
-    for (auto& w : S().windows)
+    for (auto& w : WindowSystem().windows)
         if (w.get() == hwnd) return true;
     return false;
 }
@@ -85,7 +85,7 @@ LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // Sets the foreground window; tells the old and new owners as Windows does
 // with WM_ACTIVATEAPP (sent at once, since the change happens inside a call).
 void SetForeground(HWND hwnd, bool notify) {
-    State& s = S();
+    State& s = WindowSystem();
     if (s.foreground == hwnd) return;
     HWND old = s.foreground;
     s.foreground = hwnd;
@@ -103,7 +103,7 @@ struct MessageRange {
 };
 
 bool TakeMessage(MSG* msg, HWND filter, MessageRange range, bool remove) {
-    State& s = S();
+    State& s = WindowSystem();
     {
         std::lock_guard<std::mutex> lock(s.queueLock);
         for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
@@ -143,7 +143,7 @@ bool TakeMessage(MSG* msg, HWND filter, MessageRange range, bool remove) {
 namespace platform {
 
 void QueueHostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    State& s = S();
+    State& s = WindowSystem();
     std::lock_guard<std::mutex> lock(s.queueLock);
     if (message == WM_MOUSEMOVE) {
         for (MSG& pending : s.queue) {
@@ -165,7 +165,7 @@ void QueueHostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HostFocusChanged(HWND hwnd, bool gained) {
-    State& s = S();
+    State& s = WindowSystem();
     if (gained) {
         if (!Alive(hwnd) || s.foreground == hwnd) return;
         HWND old = s.foreground;
@@ -182,7 +182,7 @@ void HostFocusChanged(HWND hwnd, bool gained) {
 }
 
 void HostCloseRequested(HWND hwnd) {
-    State& s = S();
+    State& s = WindowSystem();
     if (!Alive(hwnd)) hwnd = Alive(s.foreground) ? s.foreground : nullptr;
     if (!hwnd && !s.windows.empty()) hwnd = s.windows.front().get();
     if (hwnd) QueueHostMessage(hwnd, WM_CLOSE, 0, 0);
@@ -199,7 +199,7 @@ bool ClientSizeOf(HWND hwnd, int* width, int* height) {
 
 // Forgets every window, class, message and the virtual mode (test reset).
 void ResetWindowState() {
-    State& s = S();
+    State& s = WindowSystem();
     for (auto& w : s.windows)
         if (w->native) host::DestroyNativeWindow(w->native);
     s.windows.clear();
@@ -218,18 +218,18 @@ void ResetWindowState() {
 }
 
 void SetStartingDesktop(int width, int height) {
-    State& s = S();
+    State& s = WindowSystem();
     s.desktopWidth = s.originalWidth = static_cast<DWORD>(width);
     s.desktopHeight = s.originalHeight = static_cast<DWORD>(height);
 }
 
 // The virtual desktop's size, which the hosts report as the screen.
 void DesktopSize(int* width, int* height) {
-    *width = static_cast<int>(S().desktopWidth);
-    *height = static_cast<int>(S().desktopHeight);
+    *width = static_cast<int>(WindowSystem().desktopWidth);
+    *height = static_cast<int>(WindowSystem().desktopHeight);
 }
 
-DWORD DesktopBitsPerPixel() { return S().desktopBits; }
+DWORD DesktopBitsPerPixel() { return WindowSystem().desktopBits; }
 
 }  // namespace platform
 
@@ -239,19 +239,19 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
     if (host::ForcedFailure("RegisterClass")) return 0;
     std::string key = Lower(wc->lpszClassName);
-    State& s = S();
+    State& s = WindowSystem();
     if (s.classes.count(key)) return 0;  // already registered, as Windows answers
     s.classes[key] = ClassRecord{*wc, wc->lpszClassName};
     return static_cast<ATOM>(0xC000 + s.classes.size());
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
-    return S().classes.erase(Lower(className)) ? TRUE : FALSE;
+    return WindowSystem().classes.erase(Lower(className)) ? TRUE : FALSE;
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    State& s = S();
+    State& s = WindowSystem();
     auto cls = s.classes.find(Lower(className));
     if (cls == s.classes.end()) return nullptr;
     if (host::ForcedFailure("CreateWindow")) return nullptr;
@@ -280,7 +280,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    State& s = S();
+    State& s = WindowSystem();
     if (!Alive(hwnd)) return FALSE;
     CallProc(hwnd, WM_DESTROY, 0, 0);
     if (!Alive(hwnd)) return TRUE;
@@ -308,8 +308,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD, BOOL, DWORD) { return rect ? TRUE : 
 
 int GetSystemMetrics(int index) {
     switch (index) {
-        case SM_CXSCREEN: return static_cast<int>(S().desktopWidth);
-        case SM_CYSCREEN: return static_cast<int>(S().desktopHeight);
+        case SM_CXSCREEN: return static_cast<int>(WindowSystem().desktopWidth);
+        case SM_CYSCREEN: return static_cast<int>(WindowSystem().desktopHeight);
         default: return 0;
     }
 }
@@ -322,7 +322,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
             hwnd->visible = false;
             hwnd->style &= ~WS_VISIBLE;
             host::ShowNativeWindow(hwnd->native, false, false);
-            if (S().foreground == hwnd) SetForeground(nullptr, true);
+            if (WindowSystem().foreground == hwnd) SetForeground(nullptr, true);
             return wasVisible;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
@@ -330,7 +330,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
             hwnd->minimized = true;
             hwnd->style |= WS_VISIBLE | WS_MINIMIZE;
             host::ShowNativeWindow(hwnd->native, true, true);
-            if (S().foreground == hwnd) SetForeground(nullptr, true);
+            if (WindowSystem().foreground == hwnd) SetForeground(nullptr, true);
             return wasVisible;
         default:
             hwnd->visible = true;
@@ -414,7 +414,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return S().foreground; }
+HWND GetForegroundWindow() { return WindowSystem().foreground; }
 
 HWND GetDesktopWindow() {
     static char desktop;
@@ -428,13 +428,13 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND SetFocus(HWND hwnd) {
-    HWND old = S().focus;
-    if (Alive(hwnd)) S().focus = hwnd;
+    HWND old = WindowSystem().focus;
+    if (Alive(hwnd)) WindowSystem().focus = hwnd;
     return old;
 }
 
-HWND GetFocus() { return S().focus; }
-HWND GetActiveWindow() { return S().foreground; }
+HWND GetFocus() { return WindowSystem().focus; }
+HWND GetActiveWindow() { return WindowSystem().foreground; }
 
 LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
     if (!Alive(hwnd)) return 0;
@@ -482,7 +482,7 @@ LONG_PTR GetWindowLongA(HWND hwnd, int index) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
     if (!hwnd) {
-        for (auto& w : S().windows) w->invalid = true;
+        for (auto& w : WindowSystem().windows) w->invalid = true;
         return TRUE;
     }
     if (!Alive(hwnd)) return FALSE;
@@ -580,7 +580,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    State& s = S();
+    State& s = WindowSystem();
     std::lock_guard<std::mutex> lock(s.queueLock);
     s.quitPosted = true;
     s.quitCode = exitCode;
@@ -590,7 +590,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL EnumDisplaySettingsA(LPCSTR, DWORD modeNum, DEVMODEA* devMode) {
     if (!devMode) return FALSE;
-    State& s = S();
+    State& s = WindowSystem();
     WORD size = devMode->dmSize;
     std::memset(devMode, 0, sizeof(*devMode));
     devMode->dmSize = size ? size : static_cast<WORD>(sizeof(DEVMODEA));
@@ -615,7 +615,7 @@ BOOL EnumDisplaySettingsA(LPCSTR, DWORD modeNum, DEVMODEA* devMode) {
 // height also sets the virtual desktop's size, which GetSystemMetrics
 // reports; the real screen never changes.
 LONG ChangeDisplaySettingsA(DEVMODEA* devMode, DWORD) {
-    State& s = S();
+    State& s = WindowSystem();
     if (host::ForcedFailure("ChangeDisplaySettings")) return DISP_CHANGE_FAILED;
     if (!devMode) {
         s.desktopBits = s.originalBits;

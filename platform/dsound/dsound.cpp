@@ -51,7 +51,7 @@ struct Registry {
     bool recording = false;
     bool deviceExists = false;
 };
-Registry& R() {
+Registry& DeviceRegistry() {
     static Registry* r = new Registry;
     return *r;
 }
@@ -144,9 +144,9 @@ public:
     // Called once the object is in both lists.
     void Register() {
         {
-            std::lock_guard<std::mutex> guard(R().lock);
-            R().buffers.push_back(this);
-            recording_ = R().recording;
+            std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+            DeviceRegistry().buffers.push_back(this);
+            recording_ = DeviceRegistry().recording;
         }
         std::lock_guard<std::mutex> guard(core_->lock);
         core_->buffers.push_back(this);
@@ -354,8 +354,8 @@ public:
 private:
     ~Buffer() override {
         {
-            std::lock_guard<std::mutex> guard(R().lock);
-            auto& list = R().buffers;
+            std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+            auto& list = DeviceRegistry().buffers;
             list.erase(std::remove(list.begin(), list.end(), this), list.end());
         }
         std::lock_guard<std::mutex> guard(core_->lock);
@@ -628,8 +628,8 @@ private:
             std::lock_guard<std::mutex> guard(core_->lock);
             core_->open = false;
         }
-        std::lock_guard<std::mutex> guard(R().lock);
-        R().deviceExists = false;
+        std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+        DeviceRegistry().deviceExists = false;
     }
 
     std::shared_ptr<Core> core_;
@@ -649,15 +649,15 @@ HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* out, void* outer) {
     if (device) return DSERR_NODRIVER;  // only the default output exists
     if (host::ForcedFailure("DirectSound.Create")) return DSERR_NODRIVER;
     {
-        std::lock_guard<std::mutex> guard(R().lock);
-        if (R().deviceExists) return DSERR_ALLOCATED;
-        R().deviceExists = true;
+        std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+        if (DeviceRegistry().deviceExists) return DSERR_ALLOCATED;
+        DeviceRegistry().deviceExists = true;
     }
     auto core = std::make_shared<Core>();
     host::AudioFormat format;
     if (!host::OpenAudio(kWantedRate, &dsound::Pull, core.get(), &format)) {
-        std::lock_guard<std::mutex> guard(R().lock);
-        R().deviceExists = false;
+        std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+        DeviceRegistry().deviceExists = false;
         return DSERR_NODRIVER;
     }
     {
@@ -692,8 +692,8 @@ void Pull(void* user, int16_t* out, int frames) {
 
 std::vector<BufferView> Buffers() {
     std::vector<BufferView> views;
-    std::lock_guard<std::mutex> guard(R().lock);
-    for (Buffer* b : R().buffers) {
+    std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+    for (Buffer* b : DeviceRegistry().buffers) {
         std::lock_guard<std::mutex> inner(b->CoreOf()->lock);
         views.push_back(b->View());
     }
@@ -701,9 +701,9 @@ std::vector<BufferView> Buffers() {
 }
 
 void RecordPlayed(bool on) {
-    std::lock_guard<std::mutex> guard(R().lock);
-    R().recording = on;
-    for (Buffer* b : R().buffers) {
+    std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+    DeviceRegistry().recording = on;
+    for (Buffer* b : DeviceRegistry().buffers) {
         std::lock_guard<std::mutex> inner(b->CoreOf()->lock);
         b->SetRecording(on);
     }
@@ -721,8 +721,8 @@ bool WaitForUnlockCount(uint64_t count, uint32_t timeoutMs) {
 }
 
 bool DeviceExists() {
-    std::lock_guard<std::mutex> guard(R().lock);
-    return R().deviceExists;
+    std::lock_guard<std::mutex> guard(DeviceRegistry().lock);
+    return DeviceRegistry().deviceExists;
 }
 
 }  // namespace dsound

@@ -122,11 +122,15 @@ float QorGraphicD3D::GetPictureHeight() { return pictureHeight_; }
 
 void QorGraphicD3D::SetLinearFiltering(bool linear) {
     linearOn_ = linear;
-    filter_ = linear ? 2 : 1;
+    filter_ = linear ? D3DTFG_LINEAR : D3DTFG_POINT;  // the same numbers as D3DTFN_*
 }
 
 void QorGraphicD3D::SetBlendMode(int mode) {
-    static const int32_t kFactors[4][2] = {{5, 7}, {5, 6}, {2, 6}, {1, 6}};
+    // Source and destination factors of the modes 0..3 (QorGraphic.h).
+    static const int32_t kFactors[4][2] = {{D3DBLEND_SRCALPHA, D3DBLEND_DESTALPHA},
+                                           {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                           {D3DBLEND_ONE, D3DBLEND_INVSRCALPHA},
+                                           {D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA}};
     if (mode < 0 || mode > 3) return;
     blendSource_ = kFactors[mode][0];
     blendDestination_ = kFactors[mode][1];
@@ -138,7 +142,7 @@ void QorGraphicD3D::SetTransparentColor(bool enable, uint8_t r, uint8_t g, uint8
 
 void QorGraphicD3D::SetTextureWrap(bool repeat) {
     wrapOn_ = repeat;
-    addressMode_ = repeat ? 1 : 3;
+    addressMode_ = repeat ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
 }
 
 void QorGraphicD3D::SetTint(float r, float g, float b, float a) {

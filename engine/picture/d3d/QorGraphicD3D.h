@@ -74,14 +74,14 @@ private:
     bool ReloadIfLost();
 
     char fileName_[260] = {};
-    int32_t blendSource_ = 5;
-    int32_t blendDestination_ = 6;
+    int32_t blendSource_ = D3DBLEND_SRCALPHA;
+    int32_t blendDestination_ = D3DBLEND_INVSRCALPHA;
     IDirectDrawSurface7* texture_ = nullptr;
     bool tintOn_ = false;
     float tintRed_ = 1, tintGreen_ = 1, tintBlue_ = 1, tintAlpha_ = 1;
     float drawAlpha_ = 1;
-    int32_t filter_ = 1;
-    int32_t addressMode_ = 3;
+    int32_t filter_ = D3DTFG_POINT;
+    int32_t addressMode_ = D3DTADDRESS_CLAMP;
     bool highColour_ = false;
     bool alphaWanted_ = false;
     float textureWidth_ = 0, textureHeight_ = 0;

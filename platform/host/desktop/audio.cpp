@@ -18,13 +18,13 @@ struct Output {
     host::AudioPull pull = nullptr;
     void* user = nullptr;
 };
-Output& O() {
+Output& AudioOutput() {
     static Output* o = new Output;
     return *o;
 }
 
 void Callback(void*, Uint8* stream, int length) {
-    Output& o = O();
+    Output& o = AudioOutput();
     // pull and user are set before the device starts and cleared only after
     // SDL has stopped calling back.
     o.pull(o.user, reinterpret_cast<int16_t*>(stream), length / 4);
@@ -36,7 +36,7 @@ namespace host {
 
 bool OpenAudio(int wantedRate, AudioPull pull, void* user, AudioFormat* obtained) {
     if (!pull) return false;
-    Output& o = O();
+    Output& o = AudioOutput();
     std::lock_guard<std::mutex> guard(o.lock);
     if (o.device) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -68,7 +68,7 @@ bool OpenAudio(int wantedRate, AudioPull pull, void* user, AudioFormat* obtained
 }
 
 void CloseAudio() {
-    Output& o = O();
+    Output& o = AudioOutput();
     std::lock_guard<std::mutex> guard(o.lock);
     if (!o.device) return;
     SDL_CloseAudioDevice(o.device);  // waits for a callback that is running

@@ -25,18 +25,18 @@ struct Sink {
     bool perFrame = false;
     uint64_t pacedPresents = 0;  // presents since the frame-paced mode began
 };
-Sink& S() {
+Sink& AudioSink() {
     static Sink* s = new Sink;
     return *s;
 }
 
 void ResetAudio() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().available = true;
-    S().rate = 44100;
-    S().period = 512;
-    S().perFrame = false;
-    S().pacedPresents = 0;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    AudioSink().available = true;
+    AudioSink().rate = 44100;
+    AudioSink().period = 512;
+    AudioSink().perFrame = false;
+    AudioSink().pacedPresents = 0;
 }
 
 // One present's share of audio: the k-th present mixes up to
@@ -44,7 +44,7 @@ void ResetAudio() {
 void MixPresentedFrame() {
     int frames = 0;
     {
-        Sink& s = S();
+        Sink& s = AudioSink();
         std::lock_guard<std::mutex> guard(s.lock);
         if (!s.perFrame || !s.open) return;
         const uint64_t rate = static_cast<uint64_t>(s.openRate);
@@ -70,7 +70,7 @@ namespace host {
 bool OpenAudio(int wantedRate, AudioPull pull, void* user, AudioFormat* obtained) {
     (void)wantedRate;
     if (!pull || ForcedFailure("Audio.Open")) return false;
-    Sink& s = S();
+    Sink& s = AudioSink();
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.available || s.open) return false;
     s.open = true;
@@ -86,11 +86,11 @@ bool OpenAudio(int wantedRate, AudioPull pull, void* user, AudioFormat* obtained
 }
 
 void CloseAudio() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().open = false;
-    S().pull = nullptr;
-    S().user = nullptr;
-    S().openRate = 0;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    AudioSink().open = false;
+    AudioSink().pull = nullptr;
+    AudioSink().user = nullptr;
+    AudioSink().openRate = 0;
 }
 
 }  // namespace host
@@ -98,45 +98,45 @@ void CloseAudio() {
 namespace virt {
 
 void SetAudioAvailable(bool available) {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().available = available;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    AudioSink().available = available;
 }
 
 void SetAudioRate(int rate) {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().rate = rate > 0 ? rate : 44100;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    AudioSink().rate = rate > 0 ? rate : 44100;
 }
 
 void SetAudioPeriod(int frames) {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().period = std::clamp(frames, 1, 1024);
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    AudioSink().period = std::clamp(frames, 1, 1024);
 }
 
 void SetAudioPerFrame(bool on) {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().perFrame = on;
-    S().pacedPresents = 0;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    AudioSink().perFrame = on;
+    AudioSink().pacedPresents = 0;
 }
 
 bool AudioPerFrame() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    return S().perFrame;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    return AudioSink().perFrame;
 }
 
 bool AudioOpen() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    return S().open;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    return AudioSink().open;
 }
 
 int AudioRate() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    return S().open ? S().openRate : 0;
+    std::lock_guard<std::mutex> guard(AudioSink().lock);
+    return AudioSink().open ? AudioSink().openRate : 0;
 }
 
 void RenderAudioInto(int16_t* out, int frames) {
     // The sink's lock is held across the pull, so the output cannot close
     // under a mix step (CloseAudio waits for it, as SDL's close does).
-    Sink& s = S();
+    Sink& s = AudioSink();
     std::lock_guard<std::mutex> guard(s.lock);
     while (frames > 0) {
         int n = std::min(frames, s.open ? s.openPeriod : frames);

@@ -54,13 +54,13 @@ struct VirtualHost {
     std::vector<void (*)()> presentHooks;
 };
 
-VirtualHost& V() {
+VirtualHost& VirtualHostState() {
     static VirtualHost* v = new VirtualHost;
     return *v;
 }
 
 void Watchdog(const char* why) {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     if (v.watchdogHandler) {
         v.watchdogHandler(why);
         return;
@@ -70,7 +70,7 @@ void Watchdog(const char* why) {
 }
 
 void RunDue() {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     // Actions may add to the script, so take the due ones out first.
     std::vector<std::function<void()>> due;
     for (auto it = v.script.begin(); it != v.script.end();) {
@@ -92,21 +92,21 @@ void RunDue() {
 
 namespace host {
 
-uint64_t Nanoseconds() { return V().now.fetch_add(1000) + 1000; }
+uint64_t Nanoseconds() { return VirtualHostState().now.fetch_add(1000) + 1000; }
 
 void SleepMilliseconds(uint32_t ms) {
-    V().now.fetch_add(static_cast<uint64_t>(ms) * 1000000u);
+    VirtualHostState().now.fetch_add(static_cast<uint64_t>(ms) * 1000000u);
     std::this_thread::yield();
 }
 
 void WaitForVerticalBlank() {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     uint64_t t = v.now.load();
     uint64_t next = (t / kFramePeriod + 1) * kFramePeriod;
     v.now.store(next);
 }
 
-bool InVerticalBlank() { return (V().now.load() % kFramePeriod) < kBlankLength; }
+bool InVerticalBlank() { return (VirtualHostState().now.load() % kFramePeriod) < kBlankLength; }
 
 NativeWindow* CreateNativeWindow(HWND hwnd, const WindowParams& params) {
     if (ForcedFailure("CreateNativeWindow")) return nullptr;
@@ -120,12 +120,12 @@ NativeWindow* CreateNativeWindow(HWND hwnd, const WindowParams& params) {
     w->state.popup = params.popup;
     w->state.visible = params.visible;
     NativeWindow* raw = w.get();
-    V().windows.push_back(std::move(w));
+    VirtualHostState().windows.push_back(std::move(w));
     return raw;
 }
 
 void DestroyNativeWindow(NativeWindow* window) {
-    auto& ws = V().windows;
+    auto& ws = VirtualHostState().windows;
     ws.erase(std::remove_if(ws.begin(), ws.end(), [&](const std::unique_ptr<NativeWindow>& w) { return w.get() == window; }),
              ws.end());
 }
@@ -159,7 +159,7 @@ void GetNativeClientOrigin(NativeWindow* window, int* x, int* y) {
 }
 
 void PumpEvents() {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     ++v.polls;
     if (++v.pumpsSincePresent > v.maxPumpsWithoutPresent) {
         v.pumpsSincePresent = 0;
@@ -169,7 +169,7 @@ void PumpEvents() {
 }
 
 void WaitForEvents(uint32_t timeoutMs) {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     if (++v.emptyWaits > v.maxEmptyWaits) {
         v.emptyWaits = 0;
         Watchdog("a wait for messages never ended");
@@ -179,7 +179,7 @@ void WaitForEvents(uint32_t timeoutMs) {
 }
 
 void PresentFrame(NativeWindow* window, const void* pixels, int width, int height, int pitch, int bitsPerPixel) {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     virt::Frame& f = v.lastFrame;
     f.window = window ? window->state.hwnd : nullptr;
     f.width = width;
@@ -204,20 +204,20 @@ int ShowMessageBox(const char* caption, const char* text) {
     r.captionNull = caption == nullptr;
     r.caption = caption ? caption : "";
     r.text = text ? text : "";
-    std::lock_guard<std::mutex> lock(V().failLock);
-    V().boxes.push_back(r);
+    std::lock_guard<std::mutex> lock(VirtualHostState().failLock);
+    VirtualHostState().boxes.push_back(r);
     return IDOK;
 }
 
 // The shell may be asked from a thread of its own.
 void OpenDocument(const char* hostPath) {
-    std::lock_guard<std::mutex> lock(V().failLock);
-    V().shellCalls.push_back(hostPath ? hostPath : "");
+    std::lock_guard<std::mutex> lock(VirtualHostState().failLock);
+    VirtualHostState().shellCalls.push_back(hostPath ? hostPath : "");
 }
 
 bool ExecutablePath(char* out, size_t size) {
     if (!out || size == 0) return false;
-    const std::string& override = V().executablePath;
+    const std::string& override = VirtualHostState().executablePath;
     if (!override.empty()) {
         if (override.size() >= size) return false;
         std::memcpy(out, override.c_str(), override.size() + 1);
@@ -230,7 +230,7 @@ bool ExecutablePath(char* out, size_t size) {
 }
 
 bool ForcedFailure(const char* call) {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     std::lock_guard<std::mutex> lock(v.failLock);
     auto it = v.failures.find(call ? call : "");
     if (it == v.failures.end() || it->second == 0) return false;
@@ -245,7 +245,7 @@ bool ForcedFailure(const char* call) {
 namespace virt {
 
 void Reset() {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     platform::ResetWindowState();
     v.windows.clear();
     v.now.store(0);
@@ -266,32 +266,32 @@ void Reset() {
 }
 
 void AddResetHook(void (*hook)()) {
-    auto& hooks = V().resetHooks;
+    auto& hooks = VirtualHostState().resetHooks;
     if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
 void AddPresentHook(void (*hook)()) {
-    auto& hooks = V().presentHooks;
+    auto& hooks = VirtualHostState().presentHooks;
     if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
-uint64_t Now() { return V().now.load(); }
-void Advance(uint64_t nanoseconds) { V().now.fetch_add(nanoseconds); }
+uint64_t Now() { return VirtualHostState().now.load(); }
+void Advance(uint64_t nanoseconds) { VirtualHostState().now.fetch_add(nanoseconds); }
 
 void AtFrame(uint64_t frame, std::function<void()> action) {
-    V().script.push_back(Scripted{true, frame, std::move(action)});
+    VirtualHostState().script.push_back(Scripted{true, frame, std::move(action)});
 }
 
 void AtPoll(uint64_t poll, std::function<void()> action) {
-    V().script.push_back(Scripted{false, poll, std::move(action)});
+    VirtualHostState().script.push_back(Scripted{false, poll, std::move(action)});
 }
 
-uint64_t FramesPresented() { return V().frames; }
-uint64_t Polls() { return V().polls; }
+uint64_t FramesPresented() { return VirtualHostState().frames; }
+uint64_t Polls() { return VirtualHostState().polls; }
 
 void SetFocus(HWND hwnd, bool gained) { platform::HostFocusChanged(hwnd, gained); }
 void RequestClose(HWND hwnd) { platform::HostCloseRequested(hwnd); }
-void SetFrameLimit(uint64_t frames) { V().frameLimit = frames; }
+void SetFrameLimit(uint64_t frames) { VirtualHostState().frameLimit = frames; }
 
 uint32_t Frame::Rgb(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return 0;
@@ -307,32 +307,32 @@ uint32_t Frame::Rgb(int x, int y) const {
     return p & 0xFFFFFFu;
 }
 
-const Frame& LastFrame() { return V().lastFrame; }
+const Frame& LastFrame() { return VirtualHostState().lastFrame; }
 
 std::vector<WindowState> Windows() {
     std::vector<WindowState> out;
-    for (auto& w : V().windows) out.push_back(w->state);
+    for (auto& w : VirtualHostState().windows) out.push_back(w->state);
     return out;
 }
 
-const std::vector<MessageBoxRecord>& MessageBoxes() { return V().boxes; }
+const std::vector<MessageBoxRecord>& MessageBoxes() { return VirtualHostState().boxes; }
 std::vector<std::string> ShellCalls() {
-    std::lock_guard<std::mutex> lock(V().failLock);
-    return V().shellCalls;
+    std::lock_guard<std::mutex> lock(VirtualHostState().failLock);
+    return VirtualHostState().shellCalls;
 }
-void SetExecutablePath(const std::string& linuxPath) { V().executablePath = linuxPath; }
+void SetExecutablePath(const std::string& linuxPath) { VirtualHostState().executablePath = linuxPath; }
 
 void FailCall(const std::string& call, int count) {
-    VirtualHost& v = V();
+    VirtualHost& v = VirtualHostState();
     std::lock_guard<std::mutex> lock(v.failLock);
     v.failures[call] = count;
 }
 
 void SetWatchdog(uint64_t pumpsWithoutPresent, uint64_t emptyWaits) {
-    V().maxPumpsWithoutPresent = pumpsWithoutPresent;
-    V().maxEmptyWaits = emptyWaits;
+    VirtualHostState().maxPumpsWithoutPresent = pumpsWithoutPresent;
+    VirtualHostState().maxEmptyWaits = emptyWaits;
 }
 
-void SetWatchdogHandler(std::function<void(const char*)> handler) { V().watchdogHandler = std::move(handler); }
+void SetWatchdogHandler(std::function<void(const char*)> handler) { VirtualHostState().watchdogHandler = std::move(handler); }
 
 }  // namespace virt

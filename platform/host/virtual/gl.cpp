@@ -43,33 +43,33 @@ struct GLState {
     std::vector<uint8_t> readBack, frame;
 };
 
-GLState& G() {
+GLState& VirtualGL() {
     static GLState* state = new GLState;
     return *state;
 }
 
 void ForgetDrawable(HWND hwnd) {
-    auto it = G().drawables.find(hwnd);
-    if (it == G().drawables.end()) return;
+    auto it = VirtualGL().drawables.find(hwnd);
+    if (it == VirtualGL().drawables.end()) return;
     if (it->second.sdl) SDL_DestroyWindow(it->second.sdl);
-    G().drawables.erase(it);
+    VirtualGL().drawables.erase(it);
 }
 
 // Drawables whose window is gone and that hold no context.
 void ForgetDeadDrawables() {
     std::vector<HWND> dead;
-    for (auto& d : G().drawables)
+    for (auto& d : VirtualGL().drawables)
         if (d.second.contexts == 0 && !platform::NativeWindowOf(d.first)) dead.push_back(d.first);
     for (HWND h : dead) ForgetDrawable(h);
 }
 
 void OnReset() {
-    G().intervals.clear();
+    VirtualGL().intervals.clear();
     ForgetDeadDrawables();
 }
 
 bool StartVideo() {
-    GLState& g = G();
+    GLState& g = VirtualGL();
     if (g.available >= 0) return g.available == 1;
     virt::AddResetHook(&OnReset);
     // llvmpipe threads: test programs run side by side.
@@ -108,22 +108,22 @@ bool GLPrepareWindow(HWND hwnd, const GLVisual& visual) {
     int width = 0, height = 0;
     if (!platform::ClientSizeOf(hwnd, &width, &height)) return false;
     ForgetDeadDrawables();
-    auto it = G().drawables.find(hwnd);
-    if (it != G().drawables.end() && it->second.contexts == 0) ForgetDrawable(hwnd);
-    if (G().drawables.count(hwnd)) return true;  // Win32 keeps the first format too
+    auto it = VirtualGL().drawables.find(hwnd);
+    if (it != VirtualGL().drawables.end() && it->second.contexts == 0) ForgetDrawable(hwnd);
+    if (VirtualGL().drawables.count(hwnd)) return true;  // Win32 keeps the first format too
     SetGLAttributes(visual);
     Drawable d;
     d.width = std::max(width, 1);
     d.height = std::max(height, 1);
     d.sdl = SDL_CreateWindow("", 0, 0, d.width, d.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!d.sdl) return false;
-    G().drawables[hwnd] = d;
+    VirtualGL().drawables[hwnd] = d;
     return true;
 }
 
 bool GLDescribeWindow(HWND hwnd, int* red, int* green, int* blue, int* alpha, int* depth) {
-    auto it = G().drawables.find(hwnd);
-    if (it == G().drawables.end()) return false;
+    auto it = VirtualGL().drawables.find(hwnd);
+    if (it == VirtualGL().drawables.end()) return false;
     if (SDL_GL_GetCurrentWindow() == it->second.sdl) {
         ReadGLAttributes(red, green, blue, alpha, depth);
     }
@@ -131,22 +131,22 @@ bool GLDescribeWindow(HWND hwnd, int* red, int* green, int* blue, int* alpha, in
 }
 
 GLContext* GLCreateContext(HWND hwnd) {
-    auto it = G().drawables.find(hwnd);
-    if (it == G().drawables.end()) return nullptr;
+    auto it = VirtualGL().drawables.find(hwnd);
+    if (it == VirtualGL().drawables.end()) return nullptr;
     SDL_GLContext sdl = SDL_GL_CreateContext(it->second.sdl);
     if (!sdl) return nullptr;
     ++it->second.contexts;
     auto* context = new GLContext;
     context->window = hwnd;
     context->sdl = sdl;
-    G().current = context;
+    VirtualGL().current = context;
     // The virtual retrace paces the swaps; the driver never waits.
     SDL_GL_SetSwapInterval(0);
     return context;
 }
 
 bool GLMakeCurrent(HWND hwnd, GLContext* context) {
-    GLState& g = G();
+    GLState& g = VirtualGL();
     if (!context) {
         if (g.current) {
             auto it = g.drawables.find(g.current->window);
@@ -164,7 +164,7 @@ bool GLMakeCurrent(HWND hwnd, GLContext* context) {
 
 void GLDeleteContext(GLContext* context) {
     if (!context) return;
-    GLState& g = G();
+    GLState& g = VirtualGL();
     if (g.current == context) GLMakeCurrent(context->window, nullptr);
     SDL_GL_DeleteContext(context->sdl);
     auto it = g.drawables.find(context->window);
@@ -173,7 +173,7 @@ void GLDeleteContext(GLContext* context) {
 }
 
 void GLSwapWindow(HWND hwnd) {
-    GLState& g = G();
+    GLState& g = VirtualGL();
     if (!g.current || g.current->window != hwnd) return;
     auto it = g.drawables.find(hwnd);
     if (it == g.drawables.end()) return;
@@ -197,7 +197,7 @@ void GLSwapWindow(HWND hwnd) {
     host::PresentFrame(platform::NativeWindowOf(hwnd), g.frame.data(), w, h, static_cast<int>(pitch), 32);
 }
 
-void GLSetSwapInterval(int interval) { G().intervals.push_back(interval); }
+void GLSetSwapInterval(int interval) { VirtualGL().intervals.push_back(interval); }
 
 bool GLSwapWaitsForRetrace() { return false; }
 
@@ -206,6 +206,6 @@ bool GLSwapWaitsForRetrace() { return false; }
 namespace virt {
 
 bool GLAvailable() { return StartVideo(); }
-const std::vector<int>& SwapIntervals() { return G().intervals; }
+const std::vector<int>& SwapIntervals() { return VirtualGL().intervals; }
 
 }  // namespace virt

@@ -25,7 +25,7 @@ struct InputState {
     uint64_t stickReads = 0;
 };
 
-InputState& In() {
+InputState& ScriptedInput() {
     static InputState* s = new InputState;
     return *s;
 }
@@ -41,7 +41,7 @@ UINT Physical(UINT vk) {
 }
 
 
-bool Held(UINT vk) { return In().held.count(vk) != 0; }
+bool Held(UINT vk) { return ScriptedInput().held.count(vk) != 0; }
 
 HWND Target() {
     HWND hwnd = GetForegroundWindow();
@@ -67,7 +67,7 @@ LPARAM Packed(int x, int y) { return static_cast<LPARAM>(MAKELONG(static_cast<WO
 void PostMouse(UINT message, WPARAM extra = 0) {
     HWND hwnd = Target();
     if (!hwnd) return;
-    POINT p{In().pointerX, In().pointerY};
+    POINT p{ScriptedInput().pointerX, ScriptedInput().pointerY};
     ScreenToClient(hwnd, &p);
     platform::QueueHostMessage(hwnd, message, MouseKeys() | extra, Packed(p.x, p.y));
 }
@@ -96,7 +96,7 @@ UINT ButtonMessage(UINT vk, bool down) {
 }
 
 void ResetInput() {
-    InputState& s = In();
+    InputState& s = ScriptedInput();
     s.held.clear();
     s.pointerX = s.pointerY = 0;
     s.platformId = VER_PLATFORM_WIN32_NT;
@@ -122,26 +122,26 @@ bool IsVirtualKeyDown(UINT vk) {
     }
 }
 
-DWORD OsPlatformId() { return In().platformId; }
+DWORD OsPlatformId() { return ScriptedInput().platformId; }
 
 void PointerPosition(int* x, int* y) {
-    *x = In().pointerX;
-    *y = In().pointerY;
+    *x = ScriptedInput().pointerX;
+    *y = ScriptedInput().pointerY;
 }
 
 void WarpPointer(int x, int y) {
-    In().pointerX = x;
-    In().pointerY = y;
+    ScriptedInput().pointerX = x;
+    ScriptedInput().pointerY = y;
 }
 
-void SetSystemCursorVisible(bool visible) { In().cursorVisible = visible; }
+void SetSystemCursorVisible(bool visible) { ScriptedInput().cursorVisible = visible; }
 
-bool JoystickAttached(UINT id) { return id < 16 && In().sticks[id].plugged; }
+bool JoystickAttached(UINT id) { return id < 16 && ScriptedInput().sticks[id].plugged; }
 
 bool ReadJoystick(UINT id, JoystickReading* reading) {
-    ++In().stickReads;
+    ++ScriptedInput().stickReads;
     if (!JoystickAttached(id)) return false;
-    *reading = In().sticks[id].reading;
+    *reading = ScriptedInput().sticks[id].reading;
     return true;
 }
 
@@ -154,7 +154,7 @@ namespace virt {
 void PressKey(UINT virtualKey) {
     UINT vk = Physical(virtualKey);
     bool repeat = Held(vk);
-    In().held.insert(vk);
+    ScriptedInput().held.insert(vk);
     UINT button = ButtonMessage(vk, true);
     if (button) {
         if (!repeat) PostMouse(button);
@@ -168,24 +168,24 @@ void ReleaseKey(UINT virtualKey) {
     if (!Held(vk)) return;
     UINT button = ButtonMessage(vk, false);
     if (button) {
-        In().held.erase(vk);
+        ScriptedInput().held.erase(vk);
         PostMouse(button);
     } else {
         PostKey(vk, false, false);
-        In().held.erase(vk);
+        ScriptedInput().held.erase(vk);
     }
 }
 
 void ReleaseAllKeys() {
-    std::set<UINT> held = In().held;
+    std::set<UINT> held = ScriptedInput().held;
     for (UINT vk : held) ReleaseKey(vk);
 }
 
 bool IsKeyHeld(UINT virtualKey) { return host::IsVirtualKeyDown(virtualKey); }
 
 void MovePointer(int x, int y) {
-    In().pointerX = x;
-    In().pointerY = y;
+    ScriptedInput().pointerX = x;
+    ScriptedInput().pointerY = y;
     PostMouse(WM_MOUSEMOVE);
 }
 
@@ -195,16 +195,16 @@ void TurnWheel(int delta) {
     HWND hwnd = Target();
     if (!hwnd) return;
     WPARAM wParam = (MouseKeys() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16);
-    platform::QueueHostMessage(hwnd, WM_MOUSEWHEEL, wParam, Packed(In().pointerX, In().pointerY));
+    platform::QueueHostMessage(hwnd, WM_MOUSEWHEEL, wParam, Packed(ScriptedInput().pointerX, ScriptedInput().pointerY));
 }
 
-bool SystemCursorVisible() { return In().cursorVisible; }
+bool SystemCursorVisible() { return ScriptedInput().cursorVisible; }
 
-void SetOsPlatformId(DWORD platformId) { In().platformId = platformId; }
+void SetOsPlatformId(DWORD platformId) { ScriptedInput().platformId = platformId; }
 
 void PlugJoystick(UINT id, bool plugged) {
     if (id >= 16) return;
-    Stick& stick = In().sticks[id];
+    Stick& stick = ScriptedInput().sticks[id];
     if (plugged && !stick.plugged) {
         stick.reading = host::JoystickReading{};
         stick.reading.axisCount = 2;
@@ -216,20 +216,20 @@ void PlugJoystick(UINT id, bool plugged) {
 void SetJoystickPosition(UINT id, uint32_t x, uint32_t y) {
     if (id >= 16) return;
     auto axis = [](uint32_t v) { return static_cast<int32_t>(v > 65535 ? 65535 : v) - 32768; };
-    In().sticks[id].reading.axes[0] = axis(x);
-    In().sticks[id].reading.axes[1] = axis(y);
+    ScriptedInput().sticks[id].reading.axes[0] = axis(x);
+    ScriptedInput().sticks[id].reading.axes[1] = axis(y);
 }
 
 void SetJoystickHat(UINT id, uint8_t hat) {
     if (id >= 16) return;
-    In().sticks[id].reading.hasHat = true;
-    In().sticks[id].reading.hat = hat;
+    ScriptedInput().sticks[id].reading.hasHat = true;
+    ScriptedInput().sticks[id].reading.hat = hat;
 }
 
 void SetJoystickButtons(UINT id, uint32_t buttons) {
-    if (id < 16) In().sticks[id].reading.buttons = buttons;
+    if (id < 16) ScriptedInput().sticks[id].reading.buttons = buttons;
 }
 
-uint64_t JoystickReads() { return In().stickReads; }
+uint64_t JoystickReads() { return ScriptedInput().stickReads; }
 
 }  // namespace virt
