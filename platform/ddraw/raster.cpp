@@ -111,6 +111,15 @@ inline int64_t RoundHalfAway(double x) {
     return t + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
+// std::nearbyint of a finite x in the default rounding mode (to nearest,
+// halves to even), without the library call: adding 2^52 leaves no bits
+// below the units, so the addition rounds, and the subtraction is exact.
+inline double NearestEven(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (!(std::fabs(x) < kTwo52) || x == 0) return x;  // already whole (zero keeps its sign)
+    return x > 0 ? (x + kTwo52) - kTwo52 : -((-x + kTwo52) - kTwo52);
+}
+
 // 16.16 fixed point of a texel coordinate, kept far from int64's limits:
 // within a billion texels (far past any texture), a span's 256 steps of
 // such a size still fit.
@@ -121,8 +130,10 @@ inline int64_t ToFixed(double t) {
 }
 
 // An attribute plane a(x, y) = a0 + ax (x - x0) + ay (y - y0).
+// (No initialisers: set up for every primitive, several to a setup, and
+// zeroing them would cost a small draw more than making them.)
 struct Plane {
-    double a0 = 0, ax = 0, ay = 0, x0 = 0, y0 = 0;
+    double a0, ax, ay, x0, y0;
     double At(double x, double y) const { return a0 + ax * (x - x0) + ay * (y - y0); }
 };
 
@@ -357,13 +368,26 @@ private:
 
 bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Vertex* v, int count) {
+// The loops a draw's primitives use, picked once per draw.
+struct Loops {
+    Combiner mod, plain;
+    SampleFn sample;
+    int bytesPerPixel;
+};
+
+Loops PickLoops(const Target& target, const Pipeline& pipe) {
+    return Loops{PickCombine(target.layout, pipe, true), PickCombine(target.layout, pipe, false), PickSample(),
+                 BytesPerPixel(target.layout)};
+}
+
+bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Loops& loops, const Vertex* v,
+                  int count) {
     s->target = &target;
     s->pipe = &pipe;
-    s->combine = PickCombine(target.layout, pipe, true);
-    s->combineNoMod = PickCombine(target.layout, pipe, false);
-    s->sample = PickSample();
-    s->bytesPerPixel = BytesPerPixel(target.layout);
+    s->combine = loops.mod;
+    s->combineNoMod = loops.plain;
+    s->sample = loops.sample;
+    s->bytesPerPixel = loops.bytesPerPixel;
     if (!s->combine || !target.bits) return false;
     if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return false;
     s->flat = true;
@@ -577,12 +601,13 @@ void FillRaw(const Target& t, int x0, int y0, int x1, int y1, uint32_t raw) {
 namespace {
 // The setup of one triangle: the planes from the whole (unclipped) triangle
 // at its snapped positions xs, ys. False when nothing is to be drawn.
-bool SetUpTriangle(Setup* s, const Target& target, const Pipeline& pipe, const Vertex* v, double* xs, double* ys) {
+bool SetUpTriangle(Setup* s, const Target& target, const Pipeline& pipe, const Loops& loops, const Vertex* v,
+                   double* xs, double* ys) {
     if (!Finite(v[0]) || !Finite(v[1]) || !Finite(v[2])) return false;
-    if (!PrepareSetup(s, target, pipe, v, 3)) return false;
+    if (!PrepareSetup(s, target, pipe, loops, v, 3)) return false;
     for (int i = 0; i < 3; ++i) {
-        xs[i] = std::nearbyint(v[i].x * kSub) / kSub;
-        ys[i] = std::nearbyint(v[i].y * kSub) / kSub;
+        xs[i] = NearestEven(v[i].x * kSub) / kSub;
+        ys[i] = NearestEven(v[i].y * kSub) / kSub;
     }
     const double tw = pipe.texture ? pipe.texture->width : 1, th = pipe.texture ? pipe.texture->height : 1;
     const double us[3] = {v[0].u * tw, v[1].u * tw, v[2].u * tw};
@@ -787,14 +812,15 @@ void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, c
     const Vertex v[3] = {a, b, c};
     Setup s;
     double xs[3], ys[3];
-    if (SetUpTriangle(&s, target, pipe, v, xs, ys)) DrawSetUpTriangle(s, xs, ys);
+    if (SetUpTriangle(&s, target, pipe, PickLoops(target, pipe), v, xs, ys)) DrawSetUpTriangle(s, xs, ys);
 }
 
 bool DrawTrianglePair(const Target& target, const Pipeline& pipe, const Vertex* first, const Vertex* second) {
     Setup s[2];
     double xs[6], ys[6];
-    const bool drawn[2] = {SetUpTriangle(&s[0], target, pipe, first, xs, ys),
-                           SetUpTriangle(&s[1], target, pipe, second, xs + 3, ys + 3)};
+    const Loops loops = PickLoops(target, pipe);
+    const bool drawn[2] = {SetUpTriangle(&s[0], target, pipe, loops, first, xs, ys),
+                           SetUpTriangle(&s[1], target, pipe, loops, second, xs + 3, ys + 3)};
     if (pipe.fastPaths && drawn[0] && drawn[1]) {
         if (DrawAlignedRectangle(target, pipe, s, xs, ys)) return true;
         if (DrawQuad(s, xs, ys)) return false;
@@ -832,7 +858,7 @@ uint32_t LerpColor(uint32_t a, uint32_t b, double f) {
 void DrawPoint(const Target& target, const Pipeline& pipe, const Vertex& p) {
     if (!Finite(p)) return;
     Setup s;
-    if (!PrepareSetup(&s, target, pipe, &p, 1)) return;
+    if (!PrepareSetup(&s, target, pipe, PickLoops(target, pipe), &p, 1)) return;
     const double px = std::floor(p.x + 0.5), py = std::floor(p.y + 0.5);
     if (px < target.clipX0 || px >= target.clipX1 || py < target.clipY0 || py >= target.clipY1) return;
     const double tw = pipe.texture ? pipe.texture->width : 1, th = pipe.texture ? pipe.texture->height : 1;
@@ -843,7 +869,7 @@ void DrawLine(const Target& target, const Pipeline& pipe, const Vertex& a, const
     if (!Finite(a) || !Finite(b)) return;
     const Vertex v[2] = {a, b};
     Setup s;
-    if (!PrepareSetup(&s, target, pipe, v, 2)) return;
+    if (!PrepareSetup(&s, target, pipe, PickLoops(target, pipe), v, 2)) return;
     const double dx = b.x - a.x, dy = b.y - a.y;
     const bool xMajor = std::fabs(dx) >= std::fabs(dy);
     const double major0 = xMajor ? a.x : a.y, major1 = xMajor ? b.x : b.y;
