@@ -2,19 +2,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/picture/QorGraphic.h"
-#include "engine/sound/QorSound.h"
 #include "engine/system/Factories.h"
 #include "engine/system/Paths.h"
 #include "engine/window/QorWindow.h"
 #include "game/SharedState.h"
-
-void PlaySlot(SoundSlot slot) {
-    if (SoundBank[slot]) SoundBank[slot]->PlaySample();
-}
-
-void SetSlotVolume(SoundSlot slot, int volume) {
-    if (SoundBank[slot]) SoundBank[slot]->SetSoundVolume(volume);
-}
 
 QorGraphic* LoadScreenPicture(const char* file, bool wrapOff) {
     QorGraphic* picture = CreatePicture();

@@ -1,15 +1,11 @@
-// Small steps the front-end screens share: sounds of the bank that may be
-// missing, pictures that may fail, the quit flag of the game window.
+// Small steps the front-end screens share: pictures that may fail, the
+// gamepad's fire, the quit flag of the game window. The calls on the sound
+// bank's slots come with game/sound/SoundBank.h.
 #pragma once
 
-#include "game/sound/SoundBank.h"
+#include "game/sound/SoundBank.h"  // PlaySlot, SetSlotVolume
 
 class QorGraphic;
-
-// PlaySample / SetSoundVolume on a slot of the sound bank; nothing for an
-// empty slot.
-void PlaySlot(SoundSlot slot);
-void SetSlotVolume(SoundSlot slot, int volume);
 
 // A new picture loaded from a file relative to the program folder, with
 // high colour and alpha on; with wrapOff the texture wrap is switched off

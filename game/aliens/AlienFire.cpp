@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Layer.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 void AimedShot(Alien* alien, int kind, SoundSlot sound) {
     float d = PlayerShip->y - alien->y;
     if (!(d > 80)) return;
-    PlayAlienSound(sound);
+    PlaySlot(sound);
     Effects->SpawnEnemyShot(alien->x + 6, alien->y + 6, 2 * (PlayerShip->x - alien->x) / d, 2, kind);
 }
 
@@ -32,7 +32,7 @@ bool Roll(int divisor, int hit) {
 void TwoGuns(Alien* alien, int divisor) {
     if (!Roll(divisor, 1)) return;
     if (alien->state == Hover) {
-        PlayAlienSound(MissileSound);
+        PlaySlot(MissileSound);
         int gun = rand();
         if (gun % 2 != 0) {
             Effects->SpawnEnemyShot(alien->x + 5, alien->y + 36, 0, 2.9f, 6);
@@ -42,7 +42,7 @@ void TwoGuns(Alien* alien, int divisor) {
             Effects->SpawnLargeShot(alien->x + 15, alien->y + 5, 0, 10);
         }
     } else {
-        PlayAlienSound(FireWolfSound);
+        PlaySlot(FireWolfSound);
         float dx = (PlayerShip->x - alien->x) / 150;
         float dy = (PlayerShip->y - alien->y) / 150;
         if (dy < 1.8f) dy = 1.8f;
@@ -57,7 +57,7 @@ void Sight(Alien* alien) {
     bool aimed = std::fabs(degrees - alien->heading) <= 6;
     if (aimed) {
         if (alien->charge <= 0) {
-            PlayAlienSound(FireSnakeSound);
+            PlaySlot(FireSnakeSound);
             Effects->SpawnSegmentedCreature();
         }
         alien->charge += 0.1f;
@@ -78,7 +78,7 @@ void Sight(Alien* alien) {
 // Type 18 wakes up as the blinking alert alien 19 and starts the red alert.
 void WakeAlertAlien(Alien* alien) {
     PlayerShip->tintSpeed = -0.01f;
-    PlayAlienSound(TeleportSound);
+    PlaySlot(TeleportSound);
     Effects->SpawnDebris(alien->x - 15, alien->y - 15, 18);
     alien->type = 19;
     alien->firstFrame = alien->lastFrame = alien->frame = 26;
@@ -114,25 +114,25 @@ void AlienFire(Alien* alien) {
         if (Roll(odds, 10)) {
             float dy = (alien->type == 11 || alien->type == 13) ? 2.5f : 2.0f;
             Effects->SpawnEnemyShot(alien->x + 6, alien->y + 6, spread, dy, 2);
-            PlayAlienSound(LaserGunTinySound);
+            PlaySlot(LaserGunTinySound);
         }
         break;
     case 6:
         if (Roll(odds / 6, 1)) {
-            PlayAlienSoundOnce(EyeGloupSound);
+            PlaySlotUnlessPlaying(EyeGloupSound);
             Effects->SpawnEnemyShot(alien->x + 10, alien->y + 30, 0, 0, 9);
         }
         break;
     case 7:
-        if (!AlienSoundPlaying(OeufSound) && Roll(20, 1)) {
-            PlayAlienSound(OeufSound);
+        if (!IsSlotPlaying(OeufSound) && Roll(20, 1)) {
+            PlaySlot(OeufSound);
             Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, 0.5f, 8);
         }
         break;
     case 16: {
         int roll = rand();
         if ((roll % odds) / 5 == 1 && alien->state != Boss) {
-            PlayAlienSound(LaserGunTinySound);
+            PlaySlot(LaserGunTinySound);
             Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, 0, 2.2f, 7);
             Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, -1, 1.8f, 7);
             Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, 1, 1.8f, 7);
@@ -142,11 +142,11 @@ void AlienFire(Alien* alien) {
     case 20:
         if (alien->y <= 410) {
             if (Roll(odds / 9, 1)) {
-                PlayAlienSoundOnce(LaserGunTinySound);
+                PlaySlotUnlessPlaying(LaserGunTinySound);
                 Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, -4.0f, 10);
             }
-            if (Roll(odds / 4, 5) && !AlienSoundPlaying(OeufSound)) {
-                PlayAlienSound(OeufSound);
+            if (Roll(odds / 4, 5) && !IsSlotPlaying(OeufSound)) {
+                PlaySlot(OeufSound);
                 Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, 0.5f, 8);
             }
         }
@@ -158,7 +158,7 @@ void AlienFire(Alien* alien) {
             Sight(alien);
         } else if (Roll(odds / 10, 1)) {
             Effects->SpawnEnemyShot(alien->x + alien->width / 2 - 5, alien->y + alien->height / 2 - 5, 0, 3.0f, 4);
-            PlayAlienSound(LaserGunTinySound);
+            PlaySlot(LaserGunTinySound);
         }
         break;
     case 18: {

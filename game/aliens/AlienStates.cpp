@@ -6,7 +6,6 @@
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
 #include "game/aliens/AlienFire.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/Bosses.h"
 #include "game/aliens/Capture.h"
 #include "game/aliens/Layer.h"
@@ -17,6 +16,7 @@
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 int DamageSmokeCounter = 0;
 
@@ -242,7 +242,7 @@ void DrawByType(Alien* alien, float angle) {
     case 22:
         AliensSeen += 50;
         DrawAlien(alien, angle, alien->charge);
-        if (AlienSoundPlaying(LaserElphSound) && alien->state == Boss) {
+        if (IsSlotPlaying(LaserElphSound) && alien->state == Boss) {
             DrawLaserFlash(alien->x + 33, alien->y + 137, 0.7f);
             DrawLaserFlash(alien->x + 132, alien->y + 139, 0.7f);
         }
@@ -332,6 +332,6 @@ void DrawLaserFlash(float x, float y, float size) {
     float turn = alpha * 400;
     QorGraphic* picture = Effects->weaponsPicture;
     if (picture == nullptr) return;
-    picture->BlitAlphaRotoZoom(204, 132, 241, 170, ScreenPixel(x + 2), ScreenPixel(y), turn, zoom, alpha, false,
+    picture->BlitAlphaRotoZoom(204, 132, 241, 170, TruncToPixel(x + 2), TruncToPixel(y), turn, zoom, alpha, false,
                                false);
 }

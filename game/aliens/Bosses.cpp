@@ -7,7 +7,6 @@
 #include "game/GameLoop.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Capture.h"
 #include "game/aliens/Layer.h"
@@ -17,6 +16,7 @@
 #include "game/level/Convert.h"
 #include "game/ship/Collisions.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 int BossShotTimer = 0;
 int BossBurstCount = 0;
@@ -80,7 +80,7 @@ void SpinningGunBoss(Alien* alien) {
     if (BossShotTimer < every) return;
     BossShotTimer = 0;
     GunPoint gun = Gun(alien, alien->x + 60, alien->y + 60, 55);
-    PlayAlienSound(LaserGunTinySound);
+    PlaySlot(LaserGunTinySound);
     if (400 < alien->life && alien->life < 600) {
         // Shells thrown upward that fall back.
         int up = rand();
@@ -105,7 +105,7 @@ void SweepingBoss(Alien* alien) {
             alien->bossCounter += 1;
             if (alien->bossCounter > 3) {
                 alien->bossCounter = 0;
-                PlayAlienSound(LaserGunTinySound);
+                PlaySlot(LaserGunTinySound);
                 Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
             }
             if (alien->x < 100) {
@@ -120,7 +120,7 @@ void SweepingBoss(Alien* alien) {
             alien->bossCounter += 1;
             if (alien->bossCounter > 3) {
                 alien->bossCounter = 0;
-                PlayAlienSound(LaserGunTinySound);
+                PlaySlot(LaserGunTinySound);
                 Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
             }
             if (alien->x > 622) {
@@ -156,7 +156,7 @@ void SweepingBoss(Alien* alien) {
         if (BossShotTimer > 7) {
             BossShotTimer = 0;
             GunPoint gun = Gun(alien, alien->x + 60, alien->y + 60, 55);
-            PlayAlienSound(LaserGunTinySound);
+            PlaySlot(LaserGunTinySound);
             GunShot(gun, 55, 5);
         }
         return;
@@ -205,7 +205,7 @@ void SweepingBoss(Alien* alien) {
         }
     }
     if (alien->timer == 0 && alien->pulse == 1.5f) {
-        PlayAlienSound(OeufSound);
+        PlaySlot(OeufSound);
         for (int i = 0; i < 4; i++) {
             int rx = rand();
             int ry = rand();
@@ -246,7 +246,7 @@ void GreatBossBurst(Alien* alien) {
     BossShotTimer = 0;
     BossBurstCount += 1;
     if (BossBurstCount < 4) {
-        PlayAlienSound(LaserGunTinySound);
+        PlaySlot(LaserGunTinySound);
         Effects->SpawnEnemyShot(alien->x + 93, alien->y + 183, 0, 4, 14);
     } else {
         BossBurstCount = 0;
@@ -255,7 +255,7 @@ void GreatBossBurst(Alien* alien) {
 }
 
 void FountainShot(Alien* alien) {
-    PlayAlienSound(LaserGunTinySound);
+    PlaySlot(LaserGunTinySound);
     int dx = rand();
     int dy = rand();
     Effects->SpawnEnemyShot(alien->x + 98, alien->y + 5, static_cast<float>(dx % 60 - 30) / 10,
@@ -271,8 +271,8 @@ void GreatBoss(Alien* alien) {
         alien->life = alien->maxLife;
         BossBounceCount = 0;
         BossShotTimer = 0;
-        if (!AlienSoundPlaying(ElephantSound) && ship->backgroundTint == 1.0f) {
-            PlayAlienSound(ElephantSound);
+        if (!IsSlotPlaying(ElephantSound) && ship->backgroundTint == 1.0f) {
+            PlaySlot(ElephantSound);
             ship->tintSpeed = -0.01f;
         }
         alien->y += alien->speedY;
@@ -329,7 +329,7 @@ void GreatBoss(Alien* alien) {
         }
         if (alien->y >= 400) {
             alien->speedY = -10;
-            PlayAlienSound(ElephantSound);
+            PlaySlot(ElephantSound);
             Shake(80);
         }
         return;
@@ -378,7 +378,7 @@ void GreatBoss(Alien* alien) {
         alien->x += alien->speedX;
         auto bounce = [alien] {
             BossGun(alien, 6);
-            PlayAlienSound(ElephantSound);
+            PlaySlot(ElephantSound);
             Shake(80);
             alien->speedX = -alien->speedX;
             BossBounceCount += 1;
@@ -393,7 +393,7 @@ void GreatBoss(Alien* alien) {
             alien->charge = 0.05f;
             alien->bossCounter = 700;
             ship->tintSpeed = -0.01f;
-            PlayAlienSound(ElephantEvilSound);
+            PlaySlot(ElephantEvilSound);
             Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
             alien->speedY = 0;
             GlideToRandomTarget(alien, 100);
@@ -440,13 +440,13 @@ void GreatBoss(Alien* alien) {
         alien->y += alien->speedY;
         if (alien->x <= 0 || alien->x >= 600) {
             if (alien->y < 200) BossGun(alien, 1000);
-            PlayAlienSound(ElephantSound);
+            PlaySlot(ElephantSound);
             Shake(80);
             alien->speedX = -alien->speedX;
         }
         if (alien->y <= 0 || alien->y >= 400) {
             if (alien->y < 200) BossGun(alien, 1000);
-            PlayAlienSound(ElephantSound);
+            PlaySlot(ElephantSound);
             Shake(80);
             alien->speedY = -alien->speedY;
         }
@@ -454,7 +454,7 @@ void GreatBoss(Alien* alien) {
     // Retreat: the alert ends, and the beam block repeats until it dies.
     if (alien->bossCounter == 500) {
         ship->tintSpeed = 0.01f;
-        PlayAlienSound(TeleportBackSound);
+        PlaySlot(TeleportBackSound);
         Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
         alien->speedY = 0;
         GlideToRandomTarget(alien, 100);
@@ -463,9 +463,9 @@ void GreatBoss(Alien* alien) {
 }
 
 void Boss25Eggs(Alien* alien) {
-    PlayAlienSound(ElephantSound);
+    PlaySlot(ElephantSound);
     Shake(40);
-    PlayAlienSound(OeufSound);
+    PlaySlot(OeufSound);
     for (int i = 0; i < 11; i++) {
         int rx = rand();
         int ry = rand();
@@ -474,7 +474,7 @@ void Boss25Eggs(Alien* alien) {
 }
 
 void Boss25Spinner(float x, float y) {
-    PlayAlienSound(LaserGunTinySound);
+    PlaySlot(LaserGunTinySound);
     int dx = rand();
     int dy = rand();
     Effects->SpawnEnemyShot(x, y, static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
@@ -527,7 +527,7 @@ void BossAttack(Alien* alien) {
         alien->bossCounter += 1;
         if (alien->bossCounter > 12) {
             alien->bossCounter = 0;
-            PlayAlienSound(LaserGunTinySound);
+            PlaySlot(LaserGunTinySound);
             if (alien->speedX < 0)
                 Effects->SpawnEnemyShot(alien->x + 142, alien->y + 70, 10, 0, 16);
             else
@@ -593,7 +593,7 @@ void BossAttack(Alien* alien) {
             if (alien->spinSpeed > 0) {
                 int roll = rand();
                 if (roll % 4 == 1) {
-                    PlayAlienSound(LaserGunTinySound);
+                    PlaySlot(LaserGunTinySound);
                     int rx = rand();
                     int ry = rand();
                     int dx = rand();
@@ -609,22 +609,22 @@ void BossAttack(Alien* alien) {
         if (alien->heading == 180) {
             alien->x += alien->speedX;
             if (alien->x <= 0) {
-                PlayAlienSound(ElephantSound);
+                PlaySlot(ElephantSound);
                 Shake(40);
                 alien->speedX = 4;
             }
             if (alien->x >= 640) {
-                PlayAlienSound(ElephantSound);
+                PlaySlot(ElephantSound);
                 Shake(40);
                 alien->speedX = -4;
             }
             alien->bossCounter += 1;
             if (alien->bossCounter == 9) {
-                PlayAlienSound(LaserGunTinySound);
+                PlaySlot(LaserGunTinySound);
                 Effects->SpawnEnemyShot(alien->x + 20, alien->y + 150, 0, 10, 16);
             }
             if (alien->bossCounter >= 18) {
-                PlayAlienSound(LaserGunTinySound);
+                PlaySlot(LaserGunTinySound);
                 Effects->SpawnEnemyShot(alien->x + 124, alien->y + 150, 0, 10, 16);
                 alien->bossCounter = 0;
             }
@@ -647,18 +647,18 @@ void BossGun(Alien* alien, int interval) {
     if (!(BossGunCounter > interval)) return;
     int outcome = rand() % 5;
     if (outcome == 0) {
-        PlayAlienSound(EyeGloupSound);
+        PlaySlot(EyeGloupSound);
         GunShot(gun, 90, 9);
     } else if (outcome == 1) {
         if (gun.y < 400) {
-            PlayAlienSound(OeufSound);
+            PlaySlot(OeufSound);
             Effects->SpawnEnemyShot(gun.x, gun.y, 0, 0.1f, 8);
             Effects->SpawnEnemyShot(gun.x, gun.y, 0.1f, 0.1f, 8);
             Effects->SpawnEnemyShot(gun.x, gun.y, 0.2f, 0.12f, 8);
             Effects->SpawnEnemyShot(gun.x, gun.y, -0.154f, 0.14f, 8);
         }
     } else {
-        PlayAlienSound(LaserGunTinySound);
+        PlaySlot(LaserGunTinySound);
         GunShot(gun, 90, 14);
     }
     BossGunCounter = 0;
@@ -673,12 +673,12 @@ void SpawnBossHelper() {
 void EffectsManager::AlienVolley(Alien* alien, float gunX, float gunY, float last) {
     DrawGlow(gunX - 8, gunY - 15, alien->charge);
     if (!(alien->charge > 1.4f)) return;
-    PlayAlienSoundOnce(LaserSound);
+    PlaySlotUnlessPlaying(LaserSound);
     float dy = 3.5f - 2 * last;
     SpawnEnemyShot(gunX - 8, gunY - 15, 0, dy, 12);
     SpawnEnemyShot(gunX - 8, gunY - 15, 1.5f, dy, 12);
     SpawnEnemyShot(gunX - 8, gunY - 15, -1.5f, dy, 12);
-    PlayAlienSoundOnce(OeufSound);
+    PlaySlotUnlessPlaying(OeufSound);
     int rx = rand();
     int ry = rand();
     SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
@@ -726,7 +726,7 @@ void EffectsManager::VerticalLaser(float x, float y) {
     float lastY = y;
     for (float tileY = y; tileY < 600; tileY += 51) {
         if (weaponsPicture != nullptr)
-            weaponsPicture->BlitAlphaRotoZoom(222, 20, 252, 71, ScreenPixel(x), ScreenPixel(tileY), 0, 1.0f, 0.7f,
+            weaponsPicture->BlitAlphaRotoZoom(222, 20, 252, 71, TruncToPixel(x), TruncToPixel(tileY), 0, 1.0f, 0.7f,
                                               false, false);
         lastY = tileY;
     }
@@ -734,7 +734,7 @@ void EffectsManager::VerticalLaser(float x, float y) {
 }
 
 void EffectsManager::DrawBossBeam(Alien* alien) {
-    PlayAlienSoundOnce(LaserElphSound);
+    PlaySlotUnlessPlaying(LaserElphSound);
     if (weaponsPicture != nullptr) {
         const float xs[4] = {48, 147, 56, 155};
         for (float dx : xs)

@@ -5,14 +5,15 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Layer.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
+#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 float TractorBeamLength = 3.0f;
 float TractorBeamPhase = 0;
@@ -29,7 +30,7 @@ RunStateRegistration captureReset([] {
 // The still frame of the ship picture.
 void DrawShipStill(QorGraphic* picture, float x, float y, float angle) {
     if (picture == nullptr) return;
-    picture->BlitAlphaRotoZoom(0, 0, 46, 70, ScreenPixel(x), ScreenPixel(y), angle, 1.0f, 1.0f, false, false);
+    picture->BlitAlphaRotoZoom(0, 0, 46, 70, TruncToPixel(x), TruncToPixel(y), angle, 1.0f, 1.0f, false, false);
 }
 
 void DrawShipStillShadow(QorGraphic* picture, float x, float y, float angle) {
@@ -111,16 +112,16 @@ void EffectsManager::TractorBeam(Alien* alien) {
         if (TractorBeamLength >= 20)
             TractorBeamLength = 20;
         else
-            SetAlienSoundVolume(BeamingLoop, static_cast<int>(TractorBeamLength * 4));
+            SetSlotVolume(BeamingLoop, static_cast<int>(TractorBeamLength * 4));
     } else {
         TractorBeamLength -= 0.5f;
         if (TractorBeamLength > 3) {
-            SetAlienSoundVolume(BeamingLoop, static_cast<int>(TractorBeamLength * 3));
+            SetSlotVolume(BeamingLoop, static_cast<int>(TractorBeamLength * 3));
             TractorBeamRetracting = 1.0f;
         } else {
             // The beam ends once it is back to 3 segments, also when it never
             // grew (a ship already at or above the catch line when it came on).
-            SetAlienSoundVolume(BeamingLoop, 0);
+            SetSlotVolume(BeamingLoop, 0);
             TractorBeamRetracting = 0;
             alien->beaming = 0;
             alien->captureCounter = 1001;
@@ -147,8 +148,8 @@ void EffectsManager::TractorBeam(Alien* alien) {
         if (phase > 6.28f) phase = 0;
         zoom += 0.1f;
         float alpha = static_cast<float>((0.7 * std::cos(phase) + 0.7) / 2 + 0.3);
-        picture->BlitAlphaRotoZoom(45, 467, 89, 492, ScreenPixel(alien->x + 8), ScreenPixel(alien->y + 10 * k - 10), 0,
-                                   zoom, alpha, false, false);
+        picture->BlitAlphaRotoZoom(45, 467, 89, 492, TruncToPixel(alien->x + 8),
+                                   TruncToPixel(alien->y + 10 * k - 10), 0, zoom, alpha, false, false);
     }
 }
 
@@ -171,7 +172,7 @@ float Ship::PullShip(Alien* alien) {
     y -= 0.5f;
     if (y == 391) {
         alien->caughtShip = 1;
-        PlayAlienSound(WormSound);
+        PlaySlot(WormSound);
     }
     if (y <= 391) y = 391;
     return spinAngle;
@@ -196,7 +197,7 @@ void Ship::DrawHeldShipShadow(float alienX, float alienY, float angle, Alien*) {
 
 bool Ship::ReturnTwinShip() {
     if (!(shipReturning == 1 && captureInProgress == 1)) return false;
-    SetAlienSoundVolume(TchooLoop, 50);
+    SetSlotVolume(TchooLoop, 50);
     heldShipY += 2;
     if (heldShipY > 486) heldShipY = 486;
     if (heldShipAngle > 0) {
@@ -209,8 +210,8 @@ bool Ship::ReturnTwinShip() {
     x = StepToward(x, 354, 2);
     if (heldShipX == 395 && heldShipY >= 486 && x == 354) {
         // Docked: the twin flies 41 pixels right of the ship and fires with it.
-        SetAlienSoundVolume(TchooLoop, 0);
-        PlayAlienSound(WormSound);
+        SetSlotVolume(TchooLoop, 0);
+        PlaySlot(WormSound);
         twin = 1;
         shipReturning = 0;
         captureInProgress = 0;

@@ -6,7 +6,6 @@
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
 #include "game/aliens/AlienFire.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
@@ -15,6 +14,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/Paths.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 int EggLayCounter = 0;
 int TrailSparkCounter = 0;
@@ -44,7 +44,7 @@ void DrawShadow(const Alien* alien) {
     if (picture == nullptr) return;
     picture->SetTint(0, 0, 0, 0.2f);
     picture->BlitAlphaRotoZoom(0, 0, picture->GetPictureWidth(), picture->GetPictureHeight(),
-                               ScreenPixel(alien->x - 25), ScreenPixel(alien->y + 12), alien->drawAngle, 1.0f,
+                               TruncToPixel(alien->x - 25), TruncToPixel(alien->y + 12), alien->drawAngle, 1.0f,
                                1.0f, false, false);
     picture->SetTint(1, 1, 1, 1);
 }
@@ -61,7 +61,7 @@ void LayEgg(Alien* alien) {
         LayerState.eggCountedThisFrame = true;
     }
     if (EggLayCounter > 10) {
-        PlayAlienSoundOnce(OeufSound);
+        PlaySlotUnlessPlaying(OeufSound);
         if (10 < alien->x && alien->x < 760) {
             Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, 0, 0, 8);
             EggLayCounter = 0;
@@ -70,8 +70,6 @@ void LayEgg(Alien* alien) {
 }
 
 }  // namespace
-
-int16_t ScreenPixel(double value) { return static_cast<int16_t>(TruncToInt(value)); }
 
 void BeginLayerFrame() { LayerState.eggCountedThisFrame = false; }
 
@@ -87,8 +85,8 @@ void AdvanceAnimation(Alien* alien) {
 void DrawAlien(const Alien* alien, float angle, float alpha) {
     QorGraphic* picture = AlienPicture(alien->frame);
     if (picture == nullptr) return;
-    picture->BlitAlphaRotoZoom(0, 0, picture->GetPictureWidth(), picture->GetPictureHeight(), ScreenPixel(alien->x),
-                               ScreenPixel(alien->y), angle, 1.0f, alpha, false, false);
+    picture->BlitAlphaRotoZoom(0, 0, picture->GetPictureWidth(), picture->GetPictureHeight(), TruncToPixel(alien->x),
+                               TruncToPixel(alien->y), angle, 1.0f, alpha, false, false);
 }
 
 float DirectionAngle(float dx, float dy) {
@@ -117,7 +115,7 @@ void UpdateLayer(int layerIndex) {
     // 50 frames after the start; worked out wide so that no start value can
     // overflow.
     if (static_cast<float>(static_cast<int64_t>(layer->startPosition) - 50) == ScrollPosition)
-        PlayAlienSound(WaveStartSound);
+        PlaySlot(WaveStartSound);
 
     for (Alien& alien : layer->aliens) {
         if (alien.type <= 1 || alien.active == 0) continue;

@@ -32,9 +32,6 @@ void BeginLayerFrame();
 // The animation step: the frame advances when its counter exceeds the
 // delay, and wraps to the first frame after the last.
 void AdvanceAnimation(Alien* alien);
-// A sprite position truncated toward zero to the 16 bits of the picture
-// operations.
-int16_t ScreenPixel(double value);
 
 // Draws the alien's current picture at its position, rotated by angle;
 // nothing when the frame has no picture.

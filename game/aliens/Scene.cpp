@@ -4,7 +4,6 @@
 
 #include "engine/input/Input.h"
 #include "game/RunState.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Layer.h"
 #include "game/effects/EffectsManager.h"
@@ -12,6 +11,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 float ScrollPosition = 0;
 int FireOdds = 600;
@@ -94,7 +94,7 @@ void UpdateGameScene(int bannerX) {
     }
     for (int i = 0; i < layers; i++) UpdateLayer(i);
 
-    SetAlienSoundVolume(RazorLaserLoop, static_cast<int>(RazorLaserVolume));
+    SetSlotVolume(RazorLaserLoop, static_cast<int>(RazorLaserVolume));
     Effects->UpdateDebris();
     Effects->UpdatePraiseTexts();
     if (IsLevelComplete()) NextLevel();
@@ -184,7 +184,7 @@ bool SpawnRandomAlien(float x, float y) {
     }
     PlaceSpawnedAlien(found, type, first, last, x, y);
     found->charge = 1.0f;
-    PlayAlienSoundOnce(BirthSound);
+    PlaySlotUnlessPlaying(BirthSound);
     return true;
 }
 

@@ -3,11 +3,12 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/text/QorFont.h"
 #include "game/RunState.h"
-#include "game/effects/EffectsDraw.h"
 #include "game/effects/EffectsManager.h"
+#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 BonusKind BonusDropTable[kBonusDropTableSize] = {};
 
@@ -77,8 +78,8 @@ void EffectsManager::DrawBonuses() {
         const int w = TruncToInt(picture->GetPictureWidth());
         const int h = TruncToInt(picture->GetPictureHeight());
         picture->SetTint(0, 0, 0, 0.2f);
-        picture->BlitAlpha(0, 0, static_cast<float>(w), static_cast<float>(h), EffectPixel(bonus.x - 25),
-                           EffectPixel(bonus.y + 12), false, false);
+        picture->BlitAlpha(0, 0, static_cast<float>(w), static_cast<float>(h), TruncToPixel(bonus.x - 25),
+                           TruncToPixel(bonus.y + 12), false, false);
         picture->SetTint(1, 1, 1, 1);
     }
 }
@@ -104,13 +105,13 @@ void EffectsManager::UpdateBonuses() {
         if (bonus.y > 600) {
             bonus.life = 0;
         } else if (picture != nullptr) {
-            picture->BlitAlpha(0, 0, static_cast<float>(w), static_cast<float>(h), EffectPixel(bonus.x),
-                               EffectPixel(bonus.y), false, false);
+            picture->BlitAlpha(0, 0, static_cast<float>(w), static_cast<float>(h), TruncToPixel(bonus.x),
+                               TruncToPixel(bonus.y), false, false);
         }
         // Also in the frame in which it left the screen; touching edges count.
         if (shipTop > boxBottom || shipBottom < boxTop || shipLeft > boxRight || shipRight < boxLeft) continue;
 
-        PlayEffectSound(GotBonusSound);
+        PlaySlot(GotBonusSound);
         switch (bonus.kind) {
             case Shield:
                 ship->electroShield = 150;
@@ -129,9 +130,9 @@ void EffectsManager::UpdateBonuses() {
                 ship->energy += 100;
                 break;
             case SmartBomb:
-                PlayEffectSound(ElephantEvilSound);
-                PlayEffectSound(ExploWolfSound);
-                PlayEffectSound(SnakeDeadSound);
+                PlaySlot(ElephantEvilSound);
+                PlaySlot(ExploWolfSound);
+                PlaySlot(SnakeDeadSound);
                 for (int i = 0; i < 51; i++) {
                     // y is drawn before x for every particle.
                     const int y1 = rand() % 600;
@@ -148,8 +149,8 @@ void EffectsManager::UpdateBonuses() {
                 ship->autofire = 1;
                 break;
             case Electro:
-                PlayEffectSound(WeirdXploSound);
-                PlayEffectSound(TeleportSound);
+                PlaySlot(WeirdXploSound);
+                PlaySlot(TeleportSound);
                 SpawnDebris(ship->x + 10, ship->y + 10, DebrisLargeFlash);
                 for (int i = 0; i < 11; i++) SpawnDebris(ship->x + 20, ship->y + 20, DebrisSpark);
                 for (EnemyShot& shot : enemyShots) shot.life = 0;

@@ -3,9 +3,10 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/aliens/Scene.h"
-#include "game/effects/EffectsDraw.h"
 #include "game/effects/EffectsManager.h"
+#include "game/level/Convert.h"
 #include "game/ship/Collisions.h"
+#include "game/sound/SoundBank.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ const ShotLook* FindLook(int kind) {
 }
 
 void Draw(QorGraphic* picture, const ShotLook& look, float x, float y) {
-    picture->BlitAlpha(look.x1, look.y1, look.x2, look.y2, EffectPixel(x), EffectPixel(y), false, false);
+    picture->BlitAlpha(look.x1, look.y1, look.x2, look.y2, TruncToPixel(x), TruncToPixel(y), false, false);
 }
 
 void DrawTurned(QorGraphic* picture, const ShotLook& look, double x, double y, float angle, float zoom, float alpha,
                 bool flipY = false) {
-    picture->BlitAlphaRotoZoom(look.x1, look.y1, look.x2, look.y2, EffectPixel(x), EffectPixel(y), angle, zoom,
+    picture->BlitAlphaRotoZoom(look.x1, look.y1, look.x2, look.y2, TruncToPixel(x), TruncToPixel(y), angle, zoom,
                                alpha, false, flipY);
 }
 
@@ -132,14 +133,14 @@ void EffectsManager::UpdateEnemyShots() {
                 shot.life = 0;
                 if (ship->electroShield == 0) {
                     ship->energy -= shot.damage;
-                    PlayEffectSound(ManteSound2);
+                    PlaySlot(ManteSound2);
                     if (ship->energy <= 0) ship->energy = 0;
                     for (int i = 0; i < 6; i++) {
                         SpawnDebris(shot.x + 3, shot.y + 3, DebrisPellet);
                         SpawnDebris(shot.x + 3, shot.y + 3, DebrisRisingBit);
                     }
                 } else {
-                    PlayEffectSound(SimpleAlienHitSound);
+                    PlaySlot(SimpleAlienHitSound);
                     for (int i = 0; i < 6; i++) SpawnDebris(shot.x + 3, shot.y + 3, DebrisShieldBit);
                 }
             } else if (ship->twin &&
@@ -186,7 +187,7 @@ void EffectsManager::UpdateEnemyShots() {
                 if (shot.timer > 50) {
                     if (SpawnRandomAlien(shot.x, shot.y)) {
                         shot.life = 0;
-                        PlayEffectSound(OeufSound);
+                        PlaySlot(OeufSound);
                         for (int i = 0; i < 6; i++) SpawnDebris(shot.x + 8, shot.y + 10, DebrisDust);
                     } else {
                         shot.timer = 0;
@@ -215,7 +216,7 @@ void EffectsManager::UpdateEnemyShots() {
                 }
                 shot.timer += 0.1f;
                 if (shot.timer > 150) {
-                    PlayEffectSound(OeufSound);
+                    PlaySlot(OeufSound);
                     for (int i = 0; i < 6; i++) SpawnDebris(shot.x + 8, shot.y + 10, DebrisDust);
                     shot.life = 0;
                 }
@@ -266,7 +267,7 @@ void EffectsManager::DrawEggShadows() {
         picture->SetTint(0, 0, 0, 0.2f);
         picture->SetBlendMode(1);
         const double y = shot.y + 12 + 2 * std::sin(static_cast<double>(shot.phase));
-        picture->BlitAlphaRotoZoom(144, 211, 159, 235, EffectPixel(shot.x - 25), EffectPixel(y), 0, zoom, 1.0f,
+        picture->BlitAlphaRotoZoom(144, 211, 159, 235, TruncToPixel(shot.x - 25), TruncToPixel(y), 0, zoom, 1.0f,
                                    false, false);
         picture->SetBlendMode(0);
         picture->SetTint(1, 1, 1, 1);
@@ -283,6 +284,6 @@ void EffectsManager::DrawGlow(float x, float y, float size) {
     const float zoom = b / 100.0f + 0.2f;
     const float alpha = size / 2;
     if (weaponsPicture == nullptr) return;
-    weaponsPicture->BlitAlphaRotoZoom(118, 76, 157, 117, EffectPixel(x), EffectPixel(y), angle, zoom, alpha, false,
+    weaponsPicture->BlitAlphaRotoZoom(118, 76, 157, 117, TruncToPixel(x), TruncToPixel(y), angle, zoom, alpha, false,
                                       false);
 }

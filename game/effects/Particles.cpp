@@ -3,8 +3,8 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
-#include "game/effects/EffectsDraw.h"
 #include "game/effects/EffectsManager.h"
+#include "game/level/Convert.h"
 #include "game/ship/Ship.h"
 
 ParticleRunState ParticleState;
@@ -45,7 +45,7 @@ const LargeShotLook* FindLargeShotLook(int kind) {
 const Rect kSparkRect = {92, 213, 99, 220};
 
 void DrawParticle(QorGraphic* picture, const Rect& rect, float x, float y, float angle, float zoom, float alpha) {
-    picture->BlitAlphaRotoZoom(rect.x1, rect.y1, rect.x2, rect.y2, EffectPixel(x), EffectPixel(y), angle, zoom,
+    picture->BlitAlphaRotoZoom(rect.x1, rect.y1, rect.x2, rect.y2, TruncToPixel(x), TruncToPixel(y), angle, zoom,
                                alpha, false, false);
 }
 

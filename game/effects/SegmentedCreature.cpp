@@ -7,11 +7,12 @@
 #include "engine/system/Curves.h"
 #include "engine/window/QorWindow.h"
 #include "game/SharedState.h"
-#include "game/aliens/AlienSound.h"
 #include "game/aliens/Layer.h"
 #include "game/effects/EffectsManager.h"
+#include "game/level/Convert.h"
 #include "game/level/LevelList.h"
 #include "game/ship/Ship.h"
+#include "game/sound/SoundBank.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ constexpr PieceSprite kYoungHead = {418, 327, 473, 391};
 constexpr PieceSprite kGrownHead = {363, 327, 418, 391};
 
 void DrawPiece(QorGraphic* picture, const SegmentedCreature& creature, int index, const PieceSprite& sprite) {
-    picture->BlitAlphaRotoZoom(sprite.x1, sprite.y1, sprite.x2, sprite.y2, ScreenPixel(creature.pieceX[index]),
-                               ScreenPixel(creature.pieceY[index]), creature.pieceAngle[index], 1.0f, 1.0f, false,
+    picture->BlitAlphaRotoZoom(sprite.x1, sprite.y1, sprite.x2, sprite.y2, TruncToPixel(creature.pieceX[index]),
+                               TruncToPixel(creature.pieceY[index]), creature.pieceAngle[index], 1.0f, 1.0f, false,
                                false);
 }
 
@@ -125,9 +126,9 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
             creature.pieceAngle[pieces] = heading + 180;
             creature.lastIndex = static_cast<float>(pieces);
             pieces += 1;
-            if (samples == 3 && overScene && !AlienSoundPlaying(OeufSound)) {
+            if (samples == 3 && overScene && !IsSlotPlaying(OeufSound)) {
                 // The tail lays its eggs while the egg sound is free.
-                PlayAlienSound(OeufSound);
+                PlaySlot(OeufSound);
                 if (py < 450) {
                     for (int i = 0; i < 6; i++) {
                         int ry = rand();
@@ -176,7 +177,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
         if (divisor != 0 && roll % divisor == 1) {
             int spread = rand();
             float a = static_cast<float>(spread % 100 - 50) / 22;
-            PlayAlienSound(LaserGunTinySound);
+            PlaySlot(LaserGunTinySound);
             SpawnEnemyShot(creature.pieceX[last] + 20, creature.pieceY[last] + 30, a, 2.2f, 2);
         }
     } else if (picture != nullptr) {

@@ -9,4 +9,7 @@
 #include <cstdint>
 
 int32_t TruncToInt(double value);
+// A sprite position for the picture operations: truncated toward zero, then
+// narrowed to their 16 bits.
+inline int16_t TruncToPixel(double value) { return static_cast<int16_t>(TruncToInt(value)); }
 float NarrowToFloat(double value);

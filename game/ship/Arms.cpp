@@ -10,9 +10,10 @@
 #include "game/RunState.h"
 #include "game/effects/EffectsManager.h"
 #include "game/effects/Particles.h"
+#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/ship/Ship.h"
-#include "game/ship/ShipHelpers.h"
+#include "game/sound/SoundBank.h"
 
 ArmsRunState ArmsState;
 
@@ -167,7 +168,7 @@ void Ship::UpdateSpecialArms(bool firing) {
         for (double t = 0; t <= arm.extension; t += 0.015) {
             QorPoint point;
             CubicBezier(&point, rootX, rootY, endX, endY, rootX, rootY, wanderX, wanderY, t);
-            weaponsPicture->BlitAlphaRotoZoom(21, 235, 41, 257, ShipPixel(point.x), ShipPixel(point.y), 0, 1,
+            weaponsPicture->BlitAlphaRotoZoom(21, 235, 41, 257, TruncToPixel(point.x), TruncToPixel(point.y), 0, 1,
                                               0.3f, false, false);
         }
     }

@@ -11,7 +11,7 @@
 #include "game/effects/EnemyShots.h"
 #include "game/effects/Particles.h"
 #include "game/level/Alien.h"
-#include "game/ship/ShipHelpers.h"
+#include "game/sound/SoundBank.h"
 
 namespace {
 

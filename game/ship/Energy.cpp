@@ -14,8 +14,9 @@
 #include "game/RunState.h"
 #include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
+#include "game/level/Convert.h"
 #include "game/level/LevelList.h"
-#include "game/ship/ShipHelpers.h"
+#include "game/sound/SoundBank.h"
 
 const WeaponRow WeaponByEnergy[kWeaponRows] = {
     {0, 0, 0, 4},    {63, 0, 0, 4},   {141, 0, 0, 4}, {150, 0, 0, 6}, {165, 0, 0, 9},  {175, 0, 0, 10},
@@ -39,10 +40,6 @@ constexpr int kCountdownFrames = 200;
 void SilenceLoops() {
     for (SoundSlot loop : {ElectricLoop, OctopusLoop, BeamingLoop, PumpLoop, TchooLoop, RazorLaserLoop})
         SetSlotVolume(loop, 0);
-}
-
-void SetMusicVolume(int volume) {
-    if (SoundBank[MusicStream] != nullptr) SoundBank[MusicStream]->SetSoundVolume(volume);
 }
 
 }  // namespace
@@ -104,7 +101,7 @@ bool Ship::UpdateEnergy() {
     GameWindow->ResetView();
     barPicture->SetLinearFiltering(false);
     barPicture->BlitAlpha(0, 60, 800, 120, 0, 540, false, false);
-    barPicture->BlitAlpha(4, 18, ShipPixel(fill), 60, 4, 558, false, false);
+    barPicture->BlitAlpha(4, 18, TruncToPixel(fill), 60, 4, 558, false, false);
 
     if (energy <= 0) {
         // Six explosions in the first 26 frames, the game-over screen in the 101st.
@@ -146,14 +143,14 @@ bool Ship::RunGameOver() {
         alpha += 0.05f;
         if (alpha > 1.0f) {
             alpha = 1.0f;
-            SetMusicVolume(0);
+            SetSlotVolume(MusicStream, 0);
             frameCounter++;
             if (frameCounter > kCountdownFrames - 1) {
                 countdown--;
                 frameCounter = 0;
             }
         } else {
-            SetMusicVolume(static_cast<int>(100 - alpha * 100));
+            SetSlotVolume(MusicStream, static_cast<int>(100 - alpha * 100));
         }
 
         // The picture shrinks from double size to full size as it fades in.
@@ -170,7 +167,7 @@ bool Ship::RunGameOver() {
 
         if (IsFirePressed()) {
             if (SoundBank[GameOverSound] != nullptr) SoundBank[GameOverSound]->StopSample();
-            SetMusicVolume(100);
+            SetSlotVolume(MusicStream, 100);
             ResetShip(Preferences.ChosenWay);
             SilenceLoops();
             delete screen;

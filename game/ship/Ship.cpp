@@ -12,8 +12,9 @@
 #include "game/SharedState.h"
 #include "game/effects/Bonuses.h"
 #include "game/effects/EffectsManager.h"
+#include "game/level/Convert.h"
 #include "game/scenery/Backgrounds.h"
-#include "game/ship/ShipHelpers.h"
+#include "game/sound/SoundBank.h"
 
 Ship* PlayerShip = nullptr;
 ShipRunState ShipState;
@@ -209,23 +210,23 @@ void Ship::DrawShip() {
     float row = speedX == 0 ? 0 : (speedX > 0 ? kShipFrameHeight : 2 * kShipFrameHeight);
     if (spinAngle == 0) {
         shipPicture->SetTint(0, 0, 0, 0.2f);
-        shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, ShipPixel(x - 25),
-                               ShipPixel(y + 12), false, false);
+        shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, TruncToPixel(x - 25),
+                               TruncToPixel(y + 12), false, false);
         if (twin)
-            shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, ShipPixel(x + 16),
-                                   ShipPixel(y + 12), false, false);
+            shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, TruncToPixel(x + 16),
+                                   TruncToPixel(y + 12), false, false);
         shipPicture->SetTint(1, 1, 1, 1);
-        shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, ShipPixel(x), ShipPixel(y),
+        shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight, TruncToPixel(x), TruncToPixel(y),
                                false, false);
         if (twin)
             shipPicture->BlitAlpha(0, row, kShipFrameWidth, row + kShipFrameHeight,
-                                   ShipPixel(x + kTwinOffset), ShipPixel(y), false, false);
+                                   TruncToPixel(x + kTwinOffset), TruncToPixel(y), false, false);
     } else {
         shipPicture->SetTint(0, 0, 0, 0.2f);
-        shipPicture->BlitAlphaRotoZoom(0, 0, kShipFrameWidth, kShipFrameHeight, ShipPixel(x - 25),
-                                       ShipPixel(y + 12), spinAngle, 1, 1, false, false);
+        shipPicture->BlitAlphaRotoZoom(0, 0, kShipFrameWidth, kShipFrameHeight, TruncToPixel(x - 25),
+                                       TruncToPixel(y + 12), spinAngle, 1, 1, false, false);
         shipPicture->SetTint(1, 1, 1, 1);
-        shipPicture->BlitAlphaRotoZoom(0, 0, kShipFrameWidth, kShipFrameHeight, ShipPixel(x), ShipPixel(y),
+        shipPicture->BlitAlphaRotoZoom(0, 0, kShipFrameWidth, kShipFrameHeight, TruncToPixel(x), TruncToPixel(y),
                                        spinAngle, 1, 1, false, false);
     }
 
@@ -259,8 +260,8 @@ void Ship::DrawElectroShield() {
     ShipState.ringAngleB -= 6;
     if (ShipState.ringAngleB <= 0) ShipState.ringAngleB = 360;
 
-    weaponsPicture->BlitAlphaRotoZoom(313, 89, 381, 161, ShipPixel(x - 10), ShipPixel(y),
+    weaponsPicture->BlitAlphaRotoZoom(313, 89, 381, 161, TruncToPixel(x - 10), TruncToPixel(y),
                                       ShipState.ringAngleB, 1, electroShield * 0.2f, false, false);
-    weaponsPicture->BlitAlphaRotoZoom(397, 20, 477, 101, ShipPixel(x - 14), ShipPixel(y - 5),
+    weaponsPicture->BlitAlphaRotoZoom(397, 20, 477, 101, TruncToPixel(x - 14), TruncToPixel(y - 5),
                                       ShipState.ringAngleA, 1, electroShield * 0.8f, false, false);
 }

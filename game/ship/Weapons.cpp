@@ -6,8 +6,9 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
+#include "game/level/Convert.h"
 #include "game/ship/Ship.h"
-#include "game/ship/ShipHelpers.h"
+#include "game/sound/SoundBank.h"
 
 WeaponsRunState WeaponsState;
 
@@ -63,8 +64,8 @@ void DrawPool(QorGraphic* picture, const ShipShot* pool, int count) {
     for (int i = 0; i < count; i++) {
         const ShipShot& shot = pool[i];
         if (shot.active != 1) continue;
-        picture->BlitAlpha(shot.sourceX1, shot.sourceY1, shot.sourceX2, shot.sourceY2, ShipPixel(shot.x),
-                           ShipPixel(shot.y), false, false);
+        picture->BlitAlpha(shot.sourceX1, shot.sourceY1, shot.sourceX2, shot.sourceY2, TruncToPixel(shot.x),
+                           TruncToPixel(shot.y), false, false);
     }
 }
 
@@ -284,12 +285,12 @@ void Ship::DrawLaserShots() {
             float bottom = beam.sourceY2 - ((beam.y + beam.height) - shipLine);
             if (bottom > beam.sourceY1)
                 weaponsPicture->BlitAlpha(beam.sourceX1, beam.sourceY1, beam.sourceX2, bottom,
-                                          ShipPixel(beam.x), ShipPixel(beam.y), false, false);
+                                          TruncToPixel(beam.x), TruncToPixel(beam.y), false, false);
             beam.dx = speedX;
         } else {
             beam.attached = 0;
             weaponsPicture->BlitAlpha(beam.sourceX1, beam.sourceY1, beam.sourceX2, beam.sourceY2,
-                                      ShipPixel(beam.x), ShipPixel(beam.y), false, false);
+                                      TruncToPixel(beam.x), TruncToPixel(beam.y), false, false);
         }
     }
     DrawPool(weaponsPicture, boltPool, kBoltShots);

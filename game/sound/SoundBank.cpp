@@ -113,3 +113,17 @@ void PlayMusic(const char* file) {
     music->SetSoundVolume(100);
     music->PlayStream(true);
 }
+
+void PlaySlot(SoundSlot slot) {
+    if (SoundBank[slot] != nullptr) SoundBank[slot]->PlaySample();
+}
+
+bool IsSlotPlaying(SoundSlot slot) { return SoundBank[slot] != nullptr && SoundBank[slot]->IsSoundPlaying(); }
+
+void PlaySlotUnlessPlaying(SoundSlot slot) {
+    if (!IsSlotPlaying(slot)) PlaySlot(slot);
+}
+
+void SetSlotVolume(SoundSlot slot, int volume) {
+    if (SoundBank[slot] != nullptr) SoundBank[slot]->SetSoundVolume(volume);
+}

@@ -67,3 +67,10 @@ QorSound* LoadSound(const char* file);
 // Makes file (an absolute path to an Ogg Vorbis file) the current track,
 // looping at volume 100; the same name while the track exists plays on.
 void PlayMusic(const char* file);
+
+// The calls on one slot. A slot without a sound (the bank not loaded, a
+// file missing) plays nothing, counts as not playing and takes no volume.
+void PlaySlot(SoundSlot slot);
+bool IsSlotPlaying(SoundSlot slot);
+void PlaySlotUnlessPlaying(SoundSlot slot);
+void SetSlotVolume(SoundSlot slot, int volume);

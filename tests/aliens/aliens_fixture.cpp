@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "engine/picture/QorGraphic.h"
-#include "engine/sound/QorSound.h"
 #include "engine/system/Factories.h"
 #include "engine/window/QorWindow.h"
 #include "game/aliens/AlienStates.h"
@@ -14,9 +13,7 @@
 #include "game/level/Alien.h"
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
-#include "platform/dsound/mixer.h"
 #include "support/files.h"
-#include "support/sound_files.h"
 
 namespace {
 
@@ -75,7 +72,7 @@ void AliensTest::SetUp() {
     }
     ASSERT_TRUE(WriteIni("data\\sprites\\sprites.ini", CrLf(ini)));
     LoadSprites();
-    LoadTestSounds();
+    LoadTestSounds(OeufSound, eggSoundFrames);
     if (HasFatalFailure()) return;
 
     Effects = new EffectsManager();
@@ -96,45 +93,6 @@ void AliensTest::TearDown() {
     KamikazePathCount = 0;
     FreeLayerPaths(true);
     GameTest::TearDown();
-}
-
-void AliensTest::LoadTestSounds() {
-    // 1/30 s: over within two frames of frame-paced audio; the egg sound as
-    // long as the test asks.
-    qortest::Bytes shortWave = qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(735, 1, 50, 8000)));
-    ASSERT_TRUE(WriteFile("data\\audio\\short.wav", shortWave.data(), shortWave.size()));
-    qortest::Bytes eggWave = qortest::Wave(
-        1, 22050, 16, qortest::Pcm16(qortest::Tone(eggSoundFrames * 22050 / 60 - 10, 1, 50, 8000)));
-    ASSERT_TRUE(WriteFile("data\\audio\\egg.wav", eggWave.data(), eggWave.size()));
-    const SoundSlot loops[] = {ElectricLoop, OctopusLoop, PumpLoop, BeamingLoop, TchooLoop, RazorLaserLoop};
-    bufferOfSlot_.assign(SoundSlotCount, -1);
-    for (int slot = 0; slot < SoundSlotCount; slot++) {
-        if (slot == MusicStream) continue;
-        bool loop = false;
-        for (SoundSlot l : loops) loop = loop || l == slot;
-        std::string file = FullPath(slot == OeufSound ? "data\\audio\\egg.wav" : "data\\audio\\short.wav");
-        SoundBank[slot] = new QorSound();
-        ASSERT_TRUE(SoundBank[slot]->LoadSoundFile(file.c_str(), 100, loop, 1));
-        bufferOfSlot_[slot] = static_cast<int>(dsound::Buffers().size()) - 1;
-        if (loop) {
-            SoundBank[slot]->SetSoundVolume(0);
-            SoundBank[slot]->PlaySample();
-        }
-    }
-}
-
-uint64_t AliensTest::Plays(SoundSlot slot) const {
-    std::vector<dsound::BufferView> buffers = dsound::Buffers();
-    int index = bufferOfSlot_.empty() ? -1 : bufferOfSlot_[slot];
-    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
-    return buffers[index].plays;
-}
-
-long AliensTest::Attenuation(SoundSlot slot) const {
-    std::vector<dsound::BufferView> buffers = dsound::Buffers();
-    int index = bufferOfSlot_.empty() ? -1 : bufferOfSlot_[slot];
-    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
-    return buffers[index].volume;
 }
 
 void AliensTest::StartTestLevel(const LevelImage& level) {

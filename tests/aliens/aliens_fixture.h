@@ -41,11 +41,6 @@ protected:
     // A detached alien placed into a free record of layer 0, in a state.
     Alien* PlaceDetached(int slot, int type, float x, float y, int state);
 
-    // PlaySample calls made on a slot's sound so far.
-    uint64_t Plays(SoundSlot slot) const;
-    // The slot's DirectSound attenuation (0 = full volume).
-    long Attenuation(SoundSlot slot) const;
-
     // Live enemy shots, of one kind or of every kind.
     int LiveShots(int kind = -1) const;
     int LiveDebris(int kind = -1) const;
@@ -61,10 +56,6 @@ protected:
     // Length in frames of the sample every slot gets (frame-paced audio);
     // OeufSound's own length.
     int eggSoundFrames = 30;
-
-private:
-    void LoadTestSounds();
-    std::vector<int> bufferOfSlot_;
 };
 
 // The alien fixture with a level of one started layer and no aliens of its

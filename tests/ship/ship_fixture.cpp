@@ -2,13 +2,10 @@
 
 #include <cstring>
 
-#include "engine/sound/QorSound.h"
 #include "engine/window/QorWindow.h"
 #include "game/level/LevelFile.h"
-#include "platform/dsound/mixer.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/host/virtual/virtual.h"
-#include "support/sound_files.h"
 
 namespace {
 
@@ -73,41 +70,6 @@ void ShipTest::MoveMouse(int x, int y) {
     std::vector<virt::WindowState> windows = virt::Windows();
     ASSERT_FALSE(windows.empty());
     virt::MovePointer(windows.back().x + x, windows.back().y + y);
-}
-
-void ShipTest::LoadTestSounds() {
-    // 1/30 s: over within two frames of frame-paced audio.
-    qortest::Bytes wave = qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(735, 1, 50, 8000)));
-    ASSERT_TRUE(WriteFile("data\\audio\\test.wav", wave.data(), wave.size()));
-    std::string file = FullPath("data\\audio\\test.wav");
-    bufferOfSlot_.assign(SoundSlotCount, -1);
-    const SoundSlot loops[] = {ElectricLoop, OctopusLoop, PumpLoop, BeamingLoop, TchooLoop, RazorLaserLoop};
-    for (int slot = 0; slot < SoundSlotCount; slot++) {
-        if (slot == MusicStream) continue;
-        bool loop = false;
-        for (SoundSlot l : loops) loop = loop || l == slot;
-        SoundBank[slot] = new QorSound();
-        ASSERT_TRUE(SoundBank[slot]->LoadSoundFile(file.c_str(), 100, loop, 1));
-        bufferOfSlot_[slot] = static_cast<int>(dsound::Buffers().size()) - 1;
-        if (loop) {
-            SoundBank[slot]->SetSoundVolume(0);
-            SoundBank[slot]->PlaySample();
-        }
-    }
-}
-
-uint64_t ShipTest::Plays(SoundSlot slot) const {
-    std::vector<dsound::BufferView> buffers = dsound::Buffers();
-    int index = bufferOfSlot_.empty() ? -1 : bufferOfSlot_[slot];
-    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
-    return buffers[index].plays;
-}
-
-long ShipTest::Attenuation(SoundSlot slot) const {
-    std::vector<dsound::BufferView> buffers = dsound::Buffers();
-    int index = bufferOfSlot_.empty() ? -1 : bufferOfSlot_[slot];
-    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
-    return buffers[index].volume;
 }
 
 uint32_t ShipTest::PixelAt(int x, int y) const { return virt::LastFrame().Rgb(x, y); }

@@ -1,7 +1,7 @@
 // The fixture of the ship tests: the game fixture with the ship's pictures
 // written, Effects and PlayerShip made as RunGame makes them, input helpers
-// in the game window's client coordinates, and a sound bank whose every slot
-// holds a short test sample, so that the tests can count what played.
+// in the game window's client coordinates. The tests that count sounds fill
+// the sound bank with the game fixture's LoadTestSounds.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +39,6 @@ protected:
     // The pointer at a point of the game window's client area.
     void MoveMouse(int x, int y);
 
-    // Fills every slot but the music with a short sample (the loops loop).
-    void LoadTestSounds();
-    // PlaySample calls made on a slot's sound so far.
-    uint64_t Plays(SoundSlot slot) const;
-    // The slot's DirectSound attenuation (0 = full volume).
-    long Attenuation(SoundSlot slot) const;
-
     // The colour (0x00RRGGBB) of a pixel of the last presented frame.
     uint32_t PixelAt(int x, int y) const;
     // Presents the frame drawn so far and returns the pixel.
@@ -61,7 +54,4 @@ protected:
     int ActiveShots(const ShipShot* pool, int count) const;
 
     Ship* ship = nullptr;
-
-private:
-    std::vector<int> bufferOfSlot_;
 };

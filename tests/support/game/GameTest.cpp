@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/system/Factories.h"
+#include "engine/sound/QorSound.h"
 #include "engine/system/Paths.h"
 #include "engine/window/QorWindow.h"
 #include "game/RunState.h"
@@ -14,11 +15,13 @@
 #include "game/level/Alien.h"
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
+#include "platform/dsound/mixer.h"
 #include "platform/host/virtual/audio_control.h"
 #include "platform/host/virtual/virtual.h"
 #include "platform/imaging/imaging.h"
 #include "support/files.h"
 #include "support/game/LevelData.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -139,4 +142,43 @@ void GameTest::CreateEffectsAndShip() {
 
 void GameTest::PresentFrames(int n) const {
     for (int i = 0; i < n; ++i) GameWindow->Flip(false, true);
+}
+
+void GameTest::LoadTestSounds(int longSlot, int longFrames) {
+    qortest::Bytes shortWave = qortest::Wave(1, 22050, 16, qortest::Pcm16(qortest::Tone(735, 1, 50, 8000)));
+    ASSERT_TRUE(WriteFile("data\\audio\\short.wav", shortWave.data(), shortWave.size()));
+    if (longSlot >= 0) {
+        qortest::Bytes longWave = qortest::Wave(
+            1, 22050, 16, qortest::Pcm16(qortest::Tone(longFrames * 22050 / 60 - 10, 1, 50, 8000)));
+        ASSERT_TRUE(WriteFile("data\\audio\\long.wav", longWave.data(), longWave.size()));
+    }
+    const SoundSlot loops[] = {ElectricLoop, OctopusLoop, PumpLoop, BeamingLoop, TchooLoop, RazorLaserLoop};
+    bufferOfSlot_.assign(SoundSlotCount, -1);
+    for (int slot = 0; slot < SoundSlotCount; slot++) {
+        if (slot == MusicStream) continue;
+        bool loop = false;
+        for (SoundSlot l : loops) loop = loop || l == slot;
+        std::string file = FullPath(slot == longSlot ? "data\\audio\\long.wav" : "data\\audio\\short.wav");
+        SoundBank[slot] = new QorSound();
+        ASSERT_TRUE(SoundBank[slot]->LoadSoundFile(file.c_str(), 100, loop, 1));
+        bufferOfSlot_[slot] = static_cast<int>(dsound::Buffers().size()) - 1;
+        if (loop) {
+            SoundBank[slot]->SetSoundVolume(0);
+            SoundBank[slot]->PlaySample();
+        }
+    }
+}
+
+uint64_t GameTest::Plays(SoundSlot slot) const {
+    std::vector<dsound::BufferView> buffers = dsound::Buffers();
+    int index = bufferOfSlot_.empty() ? -1 : bufferOfSlot_[slot];
+    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
+    return buffers[index].plays;
+}
+
+long GameTest::Attenuation(SoundSlot slot) const {
+    std::vector<dsound::BufferView> buffers = dsound::Buffers();
+    int index = bufferOfSlot_.empty() ? -1 : bufferOfSlot_[slot];
+    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
+    return buffers[index].volume;
 }

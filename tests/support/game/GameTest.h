@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "game/level/LevelFile.h"
+#include "game/sound/SoundBank.h"
 #include "support/temp_folder.h"
 
 class GameTest : public ::testing::Test {
@@ -70,7 +71,19 @@ protected:
     // left of them, the ship first.
     void CreateEffectsAndShip();
 
+    // Fills every slot of the sound bank but the music with a sample of
+    // 1/30 s (over within two frames of frame-paced audio), so that tests can
+    // count what played; the six loops loop and play silently from the
+    // start, as LoadSoundBank leaves them. One slot may get a sample of its
+    // own length, in frames.
+    void LoadTestSounds(int longSlot = -1, int longFrames = 0);
+    // PlaySample calls made on a slot's sound so far.
+    uint64_t Plays(SoundSlot slot) const;
+    // The slot's DirectSound attenuation (0 = full volume).
+    long Attenuation(SoundSlot slot) const;
+
 private:
+    std::vector<int> bufferOfSlot_;
     std::unique_ptr<qortest::TempFolder> folder_;
     std::string windowsRoot_;
 };
