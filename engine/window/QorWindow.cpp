@@ -79,7 +79,7 @@ void QorFlipSpacing(uint32_t* lastFlipEnd, uint32_t frameTime, int spacingMs) {
     *lastFlipEnd = GetMilliseconds();
 }
 
-void QorWaitInBackground(HWND window, const uint8_t* quitFlag) {
+void QorWaitInBackground(HWND window, const bool* quitFlag) {
     // The quit flag also ends the wait: a close that comes while the window
     // is behind another must not keep the program waiting.
     for (;;) {

@@ -107,4 +107,4 @@ int QorSpacingFromFrameRate(int fps);
 // foreground window and no quit was requested (*quitFlag), takes messages
 // with GetMessageA (blocking), dispatching each unless it was WM_QUIT. Each
 // pass takes a message before it tests.
-void QorWaitInBackground(HWND window, const uint8_t* quitFlag);
+void QorWaitInBackground(HWND window, const bool* quitFlag);

@@ -299,7 +299,7 @@ void QorWindowD3D::ReleaseSurfaces() {
     }
 }
 
-void QorWindowD3D::RequestQuit() { quit_ = 1; }
+void QorWindowD3D::RequestQuit() { quit_ = true; }
 
 void QorWindowD3D::SetFullScreen(bool fullScreen) {
     if (fullScreen_ == fullScreen) return;
@@ -396,7 +396,7 @@ void QorWindowD3D::Flip(bool waitInBackground, bool resetView) {
 }
 
 void QorWindowD3D::ProcessMessage() { QorProcessOneMessage(); }
-bool QorWindowD3D::IsQuitRequested() { return quit_ != 0; }
+bool QorWindowD3D::IsQuitRequested() { return quit_; }
 HWND QorWindowD3D::GetWindowHandle() { return window_; }
 void QorWindowD3D::SetMaxFrameRate(int fps) { frameSpacing_ = QorSpacingFromFrameRate(fps); }
 bool QorWindowD3D::ApplyTextureRectangle() { return true; }
@@ -417,7 +417,7 @@ LRESULT QorWindowD3D::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
     switch (message) {
         case WM_CLOSE:
         case WM_DESTROY:
-            if (self) self->quit_ = 1;
+            if (self) self->quit_ = true;
             PostQuitMessage(0);
             return 0;
         case WM_MOUSEWHEEL: SetWheelDelta(static_cast<short>(HIWORD(wParam))); return 0;

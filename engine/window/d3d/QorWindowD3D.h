@@ -79,7 +79,7 @@ private:
     float fade_ = 1.0f;
     bool fullScreen_ = false;
     int16_t width_ = 0, height_ = 0, depth_ = 0;
-    uint8_t quit_ = 0;
+    bool quit_ = false;
 };
 
 // The class name the window registers.

@@ -25,9 +25,6 @@ constexpr size_t kDriverTextSize = 2048;
 
 // "wglSwapIntervalEXT", null until a window finds the extension.
 PFNWGLSWAPINTERVALEXTPROC SwapInterval = nullptr;
-// The end of the last Flip of any OpenGL window.
-uint32_t LastFlipEnd = 0;
-
 // A driver text copied into a bounded buffer and lower-cased; an absent text
 // counts as empty.
 void LowerDriverText(const char* text, char* out) {
@@ -43,11 +40,13 @@ const char* GLText(GLenum name) { return reinterpret_cast<const char*>(glGetStri
 
 }  // namespace
 
+uint32_t QorWindowGL::lastFlipEnd = 0;
+
 QorWindowGL::QorWindowGL() : QorWindowGL(false) {}
 
 QorWindowGL::QorWindowGL(bool depthBufferWanted) {
     std::memset(&savedMode, 0, sizeof(savedMode));
-    depthBuffer = depthBufferWanted ? 1 : 0;
+    depthBuffer = depthBufferWanted;
     InitTimer();
 }
 
@@ -65,7 +64,7 @@ QorWindowGL::~QorWindowGL() {
         window = nullptr;
     }
     RestoreDisplayMode();
-    quitFlag = 1;
+    quitFlag = true;
 }
 
 // ---------------------------------------------------------------- display modes
@@ -98,11 +97,11 @@ bool QorWindowGL::OpenWindow(short w, short h, short d, bool windowed, const cha
 
     DWORD style;
     if (!windowed) {
-        fullScreen = 1;
+        fullScreen = true;
         ChangeDisplayMode(width, height, depth);
         style = kFullScreenStyle;
     } else {
-        fullScreen = 0;
+        fullScreen = false;
         if (depth != -1) ChangeDisplayMode(-1, -1, depth);
         style = kWindowedStyle;
     }
@@ -113,7 +112,7 @@ bool QorWindowGL::OpenWindow(short w, short h, short d, bool windowed, const cha
     WNDCLASSA wc;
     std::memset(&wc, 0, sizeof(wc));
     wc.style = 0;
-    wc.lpfnWndProc = QorWindowGLProcedure;
+    wc.lpfnWndProc = &QorWindowGL::WindowProcedure;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;
     wc.hInstance = instance;
@@ -145,9 +144,9 @@ bool QorWindowGL::OpenWindow(short w, short h, short d, bool windowed, const cha
     const bool result = CreateGLContext(depth);
 
     if (const char* extensions = GLText(GL_EXTENSIONS)) {
-        if (std::strstr(extensions, "GL_EXT_swap_control")) swapControl = 1;
+        if (std::strstr(extensions, "GL_EXT_swap_control")) swapControl = true;
         if (std::strstr(extensions, "GL_EXT_texture_rectangle") || std::strstr(extensions, "GL_NV_texture_rectangle"))
-            textureRectangle = 1;
+            textureRectangle = true;
     }
     ApplyTextureRectangle();
     if (swapControl) SwapInterval = reinterpret_cast<PFNWGLSWAPINTERVALEXTPROC>(wglGetProcAddress("wglSwapIntervalEXT"));
@@ -164,8 +163,8 @@ bool QorWindowGL::OpenWindow(short w, short h, short d, bool windowed, const cha
     }
 
     const bool driverAccelerated = ClassifyDriver(GLText(GL_VENDOR), GLText(GL_RENDERER));
-    opened = 1;
-    if (!driverAccelerated) accelerated = 0;
+    opened = true;
+    if (!driverAccelerated) accelerated = false;
 
     glViewport(0, 0, width, height);
     ResetView();
@@ -204,10 +203,10 @@ int QorWindowGL::SetUpPixelFormat(HDC dc, PIXELFORMATDESCRIPTOR* descriptor, sho
     int format = ChoosePixelFormat(dc, descriptor);
     if (format) {
         SetPixelFormat(dc, format, descriptor);
-        accelerated = 1;
+        accelerated = true;
         return format;
     }
-    accelerated = 1;
+    accelerated = true;
     descriptor->cDepthBits = 0;
     format = ChoosePixelFormat(dc, descriptor);
     if (format) {
@@ -222,14 +221,14 @@ bool QorWindowGL::IsHardwareAccelerated() {
     bool probed = false, answer = false;
     if (!opened) {
         QorWindowGL* probe = new QorWindowGL();
-        probe->probeMode = 1;
+        probe->probeMode = true;
         probe->OpenWindow(640, 480, 16, true, kProbeTitle);
-        answer = probe->accelerated != 0;
+        answer = probe->accelerated;
         delete probe;
         probed = true;
     }
-    quitFlag = 0;
-    return probed ? answer : accelerated != 0;
+    quitFlag = false;
+    return probed ? answer : accelerated;
 }
 
 // ---------------------------------------------------------------- view and frames
@@ -292,7 +291,7 @@ void QorWindowGL::Flip(bool waitInBackground, bool resetView) {
     SwapBuffers(deviceContext);
     if (resetView) ResetView();
     ProcessMessage();
-    QorFlipSpacing(&LastFlipEnd, frameTime, frameSpacing);
+    QorFlipSpacing(&lastFlipEnd, frameTime, frameSpacing);
     if (waitInBackground && GetForegroundWindow() != window) QorWaitInBackground(window, &quitFlag);
 }
 
@@ -321,37 +320,37 @@ void QorWindowGL::CentreAndShow(DWORD style) {
 }
 
 void QorWindowGL::SetFullScreen(bool wanted) {
-    if ((fullScreen != 0) == wanted) return;
+    if ((fullScreen) == wanted) return;
     if (!IsWindow(window)) return;
     if (!wanted) {
         RestoreDisplayMode();
         CentreAndShow(kWindowedStyle);
-        fullScreen = 0;
+        fullScreen = false;
     } else {
         ChangeDisplayMode(width, height, depth);
         SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(kFullScreenStyle));
         MoveWindow(window, 0, 0, width, height, TRUE);
         UpdateWindow(window);
-        fullScreen = 1;
+        fullScreen = true;
     }
 }
 
 // ---------------------------------------------------------------- small operations
 
 void QorWindowGL::RequestQuit() {
-    quitFlag = 1;
+    quitFlag = true;
     PostQuitMessage(0);
 }
 
 bool QorWindowGL::HasFocus() { return GetForegroundWindow() == window; }
 void QorWindowGL::SetTitle(const char* text) { SetWindowTextA(window, text); }
 void QorWindowGL::ProcessMessage() { QorProcessOneMessage(); }
-bool QorWindowGL::IsQuitRequested() { return quitFlag != 0; }
+bool QorWindowGL::IsQuitRequested() { return quitFlag; }
 HWND QorWindowGL::GetWindowHandle() { return window; }
 
 bool QorWindowGL::ApplyTextureRectangle() {
-    AllowTextureRectangle(textureRectangle != 0);
-    return textureRectangle != 0;
+    AllowTextureRectangle(textureRectangle);
+    return textureRectangle;
 }
 
 void QorWindowGL::SetTextureRectangle(bool on) { textureRectangle = on ? 1 : 0; }
@@ -359,20 +358,20 @@ short QorWindowGL::GetWindowWidth() { return width; }
 short QorWindowGL::GetWindowHeight() { return height; }
 void QorWindowGL::RestoreWindow() { ShowWindow(window, SW_SHOWNORMAL); }
 void QorWindowGL::MinimizeWindow() { ShowWindow(window, SW_MINIMIZE); }
-void QorWindowGL::SetSoftwareCursor(bool on) { softwareCursor = on ? 1 : 0; }
+void QorWindowGL::SetSoftwareCursor(bool on) { softwareCursor = on; }
 void QorWindowGL::SetMessageHook(QorMessageHook hook) { messageHook = hook; }
 void QorWindowGL::SetEventCallback(QorEventCallback callback) { eventCallback = callback; }
 
 // ---------------------------------------------------------------- window procedure
 
-LRESULT QorWindowGLProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QorWindowGL::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<QorWindowGL*>(GetWindowLongA(hwnd, GWL_USERDATA));
     if (self && !QorPassToHookAndCallback(self->messageHook, self->eventCallback, hwnd, message, wParam, lParam))
         return 0;
     switch (message) {
         case WM_CLOSE:
         case WM_DESTROY:
-            if (self) self->quitFlag = 1;
+            if (self) self->quitFlag = true;
             return 0;
         case WM_PAINT:
             if (self && !self->HasFocus()) {

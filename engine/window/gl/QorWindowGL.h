@@ -48,18 +48,20 @@ public:
     static bool ClassifyDriver(const char* vendor, const char* renderer);
 
     // What the window holds (for tests).
-    bool HasSwapControl() const { return swapControl != 0; }
-    bool HasTextureRectangle() const { return textureRectangle != 0; }
-    bool IsFullScreen() const { return fullScreen != 0; }
+    bool HasSwapControl() const { return swapControl; }
+    bool HasTextureRectangle() const { return textureRectangle; }
+    bool IsFullScreen() const { return fullScreen; }
     HGLRC Context() const { return context; }
     const DEVMODEA& SavedDisplayMode() const { return savedMode; }
+
+    static LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The end of the last Flip of this back end (0 at program start).
+    static uint32_t lastFlipEnd;
 
     // The title and class name of the probe window.
     static constexpr const char* kProbeTitle = "Qor OpenGL probe";
 
 private:
-    friend LRESULT QorWindowGLProcedure(HWND, UINT, WPARAM, LPARAM);
-
     bool ChangeDisplayMode(short width, short height, short depth);
     void RestoreDisplayMode();
     bool CreateGLContext(short depth);
@@ -75,18 +77,17 @@ private:
     HWND window = nullptr;
     QorMessageHook messageHook = nullptr;
     QorEventCallback eventCallback = nullptr;
-    uint8_t probeMode = 0;
-    uint8_t opened = 0;
-    uint8_t swapControl = 0;
-    uint8_t fullScreen = 0;
+    bool probeMode = false;
+    bool opened = false;
+    bool swapControl = false;
+    bool fullScreen = false;
     int16_t width = 0, height = 0, depth = 0;
     int32_t frameSpacing = 0;
-    uint8_t textureRectangle = 0;
-    uint8_t accelerated = 0;
-    uint8_t depthBuffer = 0;
+    bool textureRectangle = false;
+    bool accelerated = false;
+    bool depthBuffer = false;
     float fade = 1.0f;
-    uint8_t quitFlag = 0;
-    uint8_t softwareCursor = 0;
+    bool quitFlag = false;
+    bool softwareCursor = false;
 };
 
-LRESULT QorWindowGLProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
