@@ -239,18 +239,24 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     const int64_t tx0 = U >> 16, tx1 = lastU >> 16, ty0 = V >> 16, ty1 = lastV >> 16;
     const bool inside = std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < w && std::min(ty0, ty1) >= 0 &&
                         std::max(ty0, ty1) < h;
+    constexpr int64_t kSmall = int64_t(1) << 29;
+    const bool small = std::max({std::abs(U), std::abs(V), std::abs(lastU), std::abs(lastV)}) < kSmall;
+    if (inside && dV == 0 && dU == 65536) {  // 1:1 copy of a texel row
+        std::memcpy(out, tex->texels + ty0 * tex->stride + tx0, sizeof(uint32_t) * n);
+        return;
+    }
+    if (inside && small) {  // every sample inside the texture: no addressing
+        s.sample(tex->texels, tex->stride, static_cast<int32_t>(U), static_cast<int32_t>(V),
+                 static_cast<int32_t>(n > 1 ? dU : 0), static_cast<int32_t>(n > 1 ? dV : 0), n, out);
+        return;
+    }
     if (inside && dV == 0) {
-        if (dU == 65536) {  // 1:1 copy of a texel row
-            std::memcpy(out, tex->texels + ty0 * tex->stride + tx0, sizeof(uint32_t) * n);
-        } else {
-            const uint32_t* row = tex->texels + ty0 * tex->stride;
-            for (int i = 0; i < n; ++i, U += dU) out[i] = row[U >> 16];
-        }
+        const uint32_t* row = tex->texels + ty0 * tex->stride;
+        for (int i = 0; i < n; ++i, U += dU) out[i] = row[U >> 16];
         return;
     }
     const bool wu = s.pipe->wrapU, wv = s.pipe->wrapV;
-    constexpr int64_t kSmall = int64_t(1) << 29;
-    if (std::max({std::abs(U), std::abs(V), std::abs(lastU), std::abs(lastV)}) < kSmall) {
+    if (small) {
         // Every sample lies between the end points: 32-bit steps.
         typedef void (*SpanFn)(const Texture&, int32_t, int32_t, int32_t, int32_t, int, uint32_t*, SampleFn);
         static constexpr SpanFn kSample[4] = {SampleSpan<false, false>, SampleSpan<true, false>,
