@@ -4,6 +4,9 @@
 // (QorGraphicD3D.cpp, QorGraphicD3DDraw.cpp) give each other.
 #pragma once
 
+#include <cstring>
+
+#include "engine/window/QorMatrix.h"
 #include "platform/ddraw/d3d.h"
 
 // Called by the Direct3D window whenever it has made its device (open and
@@ -20,6 +23,12 @@ void SetPictureDevice(IDirectDraw7* ddraw, IDirect3DDevice7* device, IDirectDraw
 // of the module updates it, and a picture that releases or grabs over the
 // texture it names clears it.
 extern IDirectDrawSurface7* CurrentTexture;
+
+// The engine's matrices and the device's share one layout (row vectors,
+// row-major floats): the window's view and the pictures' world transforms
+// cross over by copying.
+inline void ToD3D(const QorMatrix& m, D3DMATRIX* out) { std::memcpy(out->m, m.m, sizeof(m.m)); }
+inline void FromD3D(const D3DMATRIX& d, QorMatrix* out) { std::memcpy(out->m, d.m, sizeof(out->m)); }
 
 // Test access to the module state.
 IDirect3DDevice7* PictureDevice();

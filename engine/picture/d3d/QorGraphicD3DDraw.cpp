@@ -12,8 +12,6 @@
 #include "platform/imaging/imaging.h"
 
 namespace {
-void ToD3D(const QorMatrix& m, D3DMATRIX* out) { std::memcpy(out->m, m.m, sizeof(m.m)); }
-void FromD3D(const D3DMATRIX& d, QorMatrix* out) { std::memcpy(out->m, d.m, sizeof(out->m)); }
 
 // The world transform saved at the start of a draw and set back at its end.
 class SavedWorld {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/input/Input.h"
+#include "engine/picture/d3d/Direct3DShared.h"
 #include "engine/picture/d3d/QorGraphicD3D.h"
 #include "engine/system/Timer.h"
 #include "engine/window/QorMatrix.h"
@@ -19,8 +20,6 @@ constexpr DWORD kWindowedStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIM
 constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE;
 
 void Box(const char* text) { MessageBoxA(nullptr, text, nullptr, MB_OK); }
-
-void ToD3D(const QorMatrix& m, D3DMATRIX* out) { std::memcpy(out->m, m.m, sizeof(m.m)); }
 }  // namespace
 
 int32_t TruncateToInt32(float v) {
