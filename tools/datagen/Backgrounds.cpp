@@ -162,13 +162,16 @@ bool WriteBackgrounds(const std::string& data) {
         ok = SavePicture(data, "gfx\\marine.tga", c, Format::Tga24) && ok;
     }
     // Water: translucent waves over the sea floor (alpha 0.3..0.6), 128 rows.
+    // The light lines stay thin and pale blue, never white: the shots are
+    // drawn additively over the water and must stay the brightest things on
+    // it, and a tile this small repeats four times across the screen.
     {
         TileNoise n(303, 256, 128);
         auto c = FromFunction(256, 128, [&](int x, int y) {
             const double v = n.Fbm(x, y, 4, 4);
-            const double caustic = std::pow(1.0 - std::fabs(2 * n.Fbm(x, y, 8, 2) - 1), 6);
-            const Rgb col = Mix({0.1, 0.4, 0.7}, {0.8, 0.95, 1.0}, caustic);
-            return Rgba{col.r, col.g, col.b, 0.3 + 0.3 * std::max(v, caustic)};
+            const double caustic = std::pow(1.0 - std::fabs(2 * n.Fbm(x, y, 8, 2) - 1), 12);
+            const Rgb col = Mix({0.04, 0.22, 0.45}, {0.35, 0.62, 0.82}, caustic);
+            return Rgba{col.r, col.g, col.b, 0.3 + 0.2 * v + 0.1 * caustic};
         });
         ok = SavePicture(data, "gfx\\water.tga", c, Format::Tga32) && ok;
     }

@@ -82,6 +82,7 @@ struct FontStyle {
     Rgb top, bottom;  // fill gradient from the box top to its bottom
     Rgb edge;         // outline colour
     int rightMargin;  // columns kept empty at the box's right edge
+    double minSqueeze = 0.55;  // the narrowest a letter may be squeezed sideways
 };
 
 // Draws one glyph into its box: the largest size up to the nominal one
@@ -102,7 +103,8 @@ double DrawGlyphOnce(std::vector<uint8_t>* px, int pw, const QorGlyph& g, const 
     bool placed = false;
     // The largest size whose letter fits the box's rows; at each size the
     // letter is squeezed sideways just enough to fit the box's columns (down
-    // to 55 %), so that narrow boxes keep the font's height.
+    // to the style's least squeeze), so that narrow boxes keep the font's
+    // height.
     double size = st.pixels;
     for (; size >= 4 && !placed; size -= 0.25) {
         double squeeze = 1.0;
@@ -111,8 +113,8 @@ double DrawGlyphOnce(std::vector<uint8_t>* px, int pw, const QorGlyph& g, const 
             cov = st.outline ? Dilate(body) : body;
             if (cov.width == 0) break;
             if (cov.width > bw) {
-                if (squeeze <= 0.55) break;
-                squeeze = std::max(0.55, squeeze * double(bw - (st.outline ? 2 : 0)) /
+                if (squeeze <= st.minSqueeze) break;
+                squeeze = std::max(st.minSqueeze, squeeze * double(bw - (st.outline ? 2 : 0)) /
                                              double(cov.width - (st.outline ? 2 : 0)) - 0.01);
                 continue;
             }
@@ -208,7 +210,9 @@ FT_Face DejaVuFace(DejaVuStyle style) {
 bool WriteFonts(const std::string& gfx) {
     const Rgb white{1, 1, 1};
     const FontStyle text{kSansBold, 11.5, 8, false, white, white, white, 0};
-    const FontStyle digits{kSansBold, 25, -1, true, {1.0, 0.95, 0.55}, {0.95, 0.55, 0.1}, {0.25, 0.08, 0.0}, 0};
+    // The digits' "1" has a box of 6 columns for a letter 20 rows high: it
+    // may be squeezed further than the others so that it keeps their height.
+    const FontStyle digits{kSansBold, 25, -1, true, {1.0, 0.95, 0.55}, {0.95, 0.55, 0.1}, {0.25, 0.08, 0.0}, 0, 0.3};
     const FontStyle effects{kSansBold, 15, 9, true, {1.0, 1.0, 0.6}, {1.0, 0.45, 0.1}, {0.35, 0.05, 0.0}, 1};
     bool ok = WriteFont(0, gfx + "/trebuchet.tga", 256, 128, TextFontGlyphs, text);
     ok = WriteFont(1, gfx + "/rotw.tga", 128, 32, DigitsFontGlyphs, digits) && ok;

@@ -14,13 +14,41 @@ std::vector<KeptPicture>& KeptPictures() {
     return kept;
 }
 
+namespace {
+
+// The screens are shown on a 16-bit back buffer, which keeps the top 5 bits
+// of red and blue and 5 or 6 of green: a smooth dark gradient turns into
+// broad bands there. An ordered (4 x 4 Bayer) threshold added before the
+// cut spreads each step over neighbouring pixels; at 24 bits it is a
+// variation of at most 7 levels, which nobody sees.
+const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+void DitherFor16Bits(Canvas& canvas) {
+    std::vector<uint8_t> px = canvas.Pixels();
+    const int w = canvas.Width(), h = canvas.Height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            const int t = kBayer[y & 3][x & 3];
+            p[0] = uint8_t(std::min(255, p[0] + t / 2));
+            p[1] = uint8_t(std::min(255, p[1] + t / 4));
+            p[2] = uint8_t(std::min(255, p[2] + t / 2));
+        }
+    canvas.SetPixels(px);
+}
+
+}  // namespace
+
 bool SavePicture(const std::string& data, const std::string& name, std::shared_ptr<Canvas> canvas, Format format) {
     const std::string path = data + "/" + name;
     bool ok = false;
     switch (format) {
         case Format::Tga32: ok = SaveTga(*canvas, path, true); break;
         case Format::Tga24: ok = SaveTga(*canvas, path, false); break;
-        case Format::Bmp: ok = SaveBmp(*canvas, path); break;
+        case Format::Bmp:
+            DitherFor16Bits(*canvas);
+            ok = SaveBmp(*canvas, path);
+            break;
     }
     if (!ok) fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
     KeptPictures().push_back({name, std::move(canvas)});

@@ -114,8 +114,11 @@ std::shared_ptr<Canvas> DrawWays(bool dark) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         TextCentered(cr, w.name, w.cx, 312, 34, true, kWhite);
+        // The box lies 3 pixels inside the rectangle the game blacks out, so
+        // that its stroke (1 pixel either side of the path) and its soft edge
+        // leave nothing of the way not chosen around the black.
         cairo_new_path(cr);
-        RoundedRect(cr, w.x1, w.y1, w.x2 - w.x1, w.y2 - w.y1, 10);
+        RoundedRect(cr, w.x1 + 3, w.y1 + 3, w.x2 - w.x1 - 6, w.y2 - w.y1 - 6, 10);
         SetColour(cr, Scale(w.colour, 0.35));
         cairo_fill_preserve(cr);
         SetColour(cr, w.colour);

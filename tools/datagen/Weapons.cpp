@@ -117,6 +117,27 @@ Draw Orb(Rgb c) {
     return [c](cairo_t* cr, double w, double h) { Glow(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, c); };
 }
 
+// An enemy shot: a small white core in a solid disc of a hot colour, so
+// that it reads over the green, blue and brown grounds alike (a plain glow
+// of a few pixels is mostly white core and vanishes on light ground).
+Draw Shot(Rgb c) {
+    return [c](cairo_t* cr, double w, double h) {
+        const double r = std::min(w, h) / 2 - 1;
+        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.2, Mix(c, {1, 1, 1}, 0.4).r, Mix(c, {1, 1, 1}, 0.4).g,
+                                          Mix(c, {1, 1, 1}, 0.4).b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.45, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.8, c.r, c.g, c.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        cairo_set_source(cr, p);
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+}
+
 // A spinning star-shaped shot.
 Draw Spinner(Rgb c, int points) {
     return [c, points](cairo_t* cr, double w, double h) {
@@ -129,7 +150,7 @@ Draw Spinner(Rgb c, int points) {
             cairo_line_to(cr, w / 2 + rr * std::cos(a), h / 2 + rr * std::sin(a));
         }
         cairo_close_path(cr);
-        SetColour(cr, Mix(c, {1, 1, 1}, 0.5), 0.9);
+        SetColour(cr, Mix(c, {1, 1, 1}, 0.25), 0.9);
         cairo_fill(cr);
     };
 }
@@ -268,7 +289,8 @@ Draw Solid(Rgb c) {
 
 void DrawAtlas(Canvas& a) {
     const Rgb cyan{0.3, 0.8, 1.0}, blue{0.3, 0.45, 1.0}, green{0.4, 1.0, 0.4}, red{1.0, 0.3, 0.2},
-        orange{1.0, 0.6, 0.15}, yellow{1.0, 0.95, 0.3}, violet{0.8, 0.4, 1.0}, white{0.9, 0.95, 1.0};
+        orange{1.0, 0.6, 0.15}, yellow{1.0, 0.95, 0.3}, violet{0.8, 0.4, 1.0}, white{0.9, 0.95, 1.0},
+        pink{1.0, 0.25, 0.5}, magenta{1.0, 0.2, 0.9};
     Cell(a, 313, 89, 381, 161, Ring(cyan, 6));          // shield ring B
     Cell(a, 397, 20, 477, 101, Ring(blue, 8));          // shield ring A
     Cell(a, 5, 33, 11, 43, Bolt(yellow, 0.6));          // small shot
@@ -311,9 +333,11 @@ void DrawAtlas(Canvas& a) {
         Beam(red)(cr, 30, 51);
         cairo_restore(cr);
     }
-    Cell(a, 72, 376, 78, 383, Orb(green));              // shot kind 2, debris 3
-    Cell(a, 162, 283, 177, 297, Orb(red));              // kind 4
-    Cell(a, 134, 418, 148, 434, Spinner(orange, 4));    // kind 5
+    // The enemy shots are hot pinks, reds and yellows: none of them is the
+    // colour of a ground (green jungle, blue sea, brown rock).
+    Cell(a, 72, 376, 78, 383, Shot(pink));              // shot kind 2, debris 3
+    Cell(a, 162, 283, 177, 297, Shot(red));             // kind 4
+    Cell(a, 134, 418, 148, 434, Spinner(pink, 4));      // kind 5
     Cell(a, 158, 382, 167, 410, [&](cairo_t* cr, double w, double h) {  // kind 6 missile, nose up
         cairo_new_path(cr);
         cairo_move_to(cr, w / 2, 1.5);
@@ -324,11 +348,11 @@ void DrawAtlas(Canvas& a) {
         cairo_new_path(cr);
         Glow(cr, w / 2, h * 0.8, w / 2 - 1, orange);
     });
-    Cell(a, 163, 362, 169, 369, Orb(yellow));           // kind 7
+    Cell(a, 163, 362, 169, 369, Shot(yellow));          // kind 7
     Cell(a, 119, 211, 134, 235, Egg(false));            // kind 8, the egg (blended)
     Cell(a, 144, 211, 159, 235, Egg(true));             // egg shadow, holds debris 15
-    Cell(a, 59, 313, 72, 326, Orb({0.6, 1.0, 0.3}));    // kind 9, the spore
-    Cell(a, 42, 97, 57, 112, Spinner(cyan, 3));         // kind 10
+    Cell(a, 59, 313, 72, 326, Shot(magenta));           // kind 9, the spore
+    Cell(a, 42, 97, 57, 112, Spinner(magenta, 3));      // kind 10
     // The glow and debris 17 share almost one box: one design.
     Cell(a, 117, 76, 157, 118, [&](cairo_t* cr, double w, double h) { Glow(cr, w / 2, h / 2, w / 2 - 2, orange); });
     // Kind 13: boss 9's after-image, a copy of its frame 16, nose up.
