@@ -67,14 +67,29 @@ struct Combiner {
     }
 };
 
-// The sampler of the widest set serves runs of any length: gathering even a
-// few texels beats loading them one by one.
-SampleFn PickSample() {
-    switch (g_forced != InstructionSet::Auto ? g_forced : Widest()) {
+SampleFn SamplerOf(InstructionSet set) {
+    switch (set) {
         case InstructionSet::AVX512: return avx512::SampleRun;
         case InstructionSet::AVX2: return avx2::SampleRun;
         default: return sse2::SampleRun;
     }
+}
+
+// The texel samplers of one primitive: gathering even a few texels beats
+// loading them one by one, but sixteen-lane gathers pay off on long runs
+// only, so runs shorter than kWideSpan take AVX2 where the machine has it.
+struct Sampler {
+    SampleFn narrow = nullptr, wide = nullptr;
+    void operator()(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                    uint32_t* out) const {
+        (n >= kWideSpan ? wide : narrow)(texels, stride, u, v, du, dv, n, out);
+    }
+};
+
+Sampler PickSample() {
+    if (g_forced != InstructionSet::Auto) return Sampler{SamplerOf(g_forced), SamplerOf(g_forced)};
+    const InstructionSet wide = Widest();
+    return Sampler{SamplerOf(wide == InstructionSet::AVX512 ? InstructionSet::AVX2 : wide), SamplerOf(wide)};
 }
 
 Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
@@ -160,7 +175,7 @@ struct Setup {
     const Pipeline* pipe;
     Combiner combine;
     Combiner combineNoMod;
-    SampleFn sample;  // point samples of a run inside the texture
+    Sampler sample;  // point samples of a run inside the texture
     bool flat;
     uint32_t color;
     Plane U, V;             // texel units
@@ -174,7 +189,8 @@ struct Setup {
 // samples move monotonically along each axis, so those that need no
 // addressing at all form one run in the middle: it is read directly.
 template <bool WrapU, bool WrapV>
-void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out, SampleFn run) {
+void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out,
+                const Sampler& run) {
     const int w = tex.width, h = tex.height, stride = tex.stride;
     const uint32_t* texels = tex.texels;
     auto inside = [&](int i) {
@@ -258,7 +274,7 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     const bool wu = s.pipe->wrapU, wv = s.pipe->wrapV;
     if (small) {
         // Every sample lies between the end points: 32-bit steps.
-        typedef void (*SpanFn)(const Texture&, int32_t, int32_t, int32_t, int32_t, int, uint32_t*, SampleFn);
+        typedef void (*SpanFn)(const Texture&, int32_t, int32_t, int32_t, int32_t, int, uint32_t*, const Sampler&);
         static constexpr SpanFn kSample[4] = {SampleSpan<false, false>, SampleSpan<true, false>,
                                                 SampleSpan<false, true>, SampleSpan<true, true>};
         kSample[(wu ? 1 : 0) + (wv ? 2 : 0)](*tex, static_cast<int32_t>(U), static_cast<int32_t>(V),
@@ -377,7 +393,7 @@ bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 // The loops a draw's primitives use, picked once per draw.
 struct Loops {
     Combiner mod, plain;
-    SampleFn sample;
+    Sampler sample;
     int bytesPerPixel;
 };
 

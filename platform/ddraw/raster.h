@@ -73,8 +73,9 @@ void DrawLine(const Target& target, const Pipeline& pipeline, const Vertex& a, c
 // The pixel whose area holds the point.
 void DrawPoint(const Target& target, const Pipeline& pipeline, const Vertex& p);
 
-// The blend loops' instruction sets. By default (Auto) spans of 64 pixels
-// and more take the widest set the machine has and shorter ones SSE2;
+// The instruction sets of the blend loops and texel samplers. By default
+// (Auto) spans of 64 pixels and more take the widest set the machine has,
+// shorter ones SSE2 for blending and AVX2 (where present) for sampling;
 // forcing a set (for tests) draws every span with it.
 enum class InstructionSet { Auto, SSE2, AVX2, AVX512 };
 bool Supports(InstructionSet set);
