@@ -200,7 +200,9 @@ TEST_F(GameLoopTest, TheDrawnCursorCoversTheScreenAndItsEdgeLines) {
         DrawMouseCursor();
         PresentFrames(1);
         EXPECT_EQ(virt::SystemCursorVisible(), !c.drawn);
-        if (c.x == 0) EXPECT_TRUE(PixelLit(3, 3));
+        if (c.x == 0) {
+            EXPECT_TRUE(PixelLit(3, 3));
+        }
     }
 }
 

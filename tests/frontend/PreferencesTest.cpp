@@ -93,7 +93,9 @@ TEST_F(PreferencesTest, LoadsFilesOfEveryLength) {
         SCOPED_TRACE(c.name);
         Preferences = PreferencesBlock{};
         std::filesystem::remove(DiskPath("preferences.raw"));
-        if (c.present) ASSERT_TRUE(WriteFile("preferences.raw", c.bytes));
+        if (c.present) {
+            ASSERT_TRUE(WriteFile("preferences.raw", c.bytes));
+        }
         LoadPreferences();
         EXPECT_EQ(Preferences.Difficulty, c.difficulty);
         EXPECT_EQ(Preferences.MusicVolume, c.music);
