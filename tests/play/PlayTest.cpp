@@ -24,14 +24,6 @@ uint64_t PlayTest::clickCount_ = 0;
 
 namespace {
 
-// The generated test data beside the test program: build-x/testdata/data.
-std::string TestDataFolder() {
-    char exe[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "";
-    return (std::filesystem::path(std::string(exe, static_cast<size_t>(n))).parent_path() / "testdata" / "data")
-        .string();
-}
 
 std::string FileName(const char* path) {
     const char* slash = std::strrchr(path, '\\');
@@ -49,8 +41,8 @@ void PlayTest::SetUp() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
-    const std::string source = TestDataFolder();
-    ASSERT_TRUE(std::filesystem::is_directory(source + "/levels/scene2")) << "no generated test data at " << source;
+    const std::string source = DataFolder();
+    ASSERT_TRUE(std::filesystem::is_directory(source + "/levels/scene2")) << "no generated data at " << source;
     // A data folder of its own (the settings files are written there) whose
     // contents link to the generated ones.
     std::filesystem::create_directories(DiskPath("data"));
@@ -79,6 +71,15 @@ void PlayTest::NewRun() {
     ResetRunState();
     StartRun();
 }
+
+std::string PlayTest::BuildFolder() {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "";
+    return std::filesystem::path(std::string(exe, static_cast<size_t>(n))).parent_path().string();
+}
+
+std::string PlayTest::DataFolder() const { return BuildFolder() + "/testdata/data"; }
 
 void PlayTest::TearDown() {
     current_ = nullptr;

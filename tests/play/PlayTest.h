@@ -27,6 +27,11 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The generated folder whose contents the program's data folder links
+    // to: the test data (testdata/data beside the test program).
+    virtual std::string DataFolder() const;
+    // The folder of the test program (the build folder).
+    static std::string BuildFolder();
 
     // Called after every presented frame with where the run is.
     void Script(std::function<void(const Moment&)> player) { player_ = std::move(player); }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The bot through both campaigns: builds the campaign test in a Release build
+# (with the generated data folder beside it), plays the six level lists
+# (two scene sets x three ways) in parallel, one process each, and checks
+# what they show together: every kind of bonus picked up over the six lists.
+# Each list's own checks are the test's; their reports land in the build
+# folder's campaign/ folder.
+#
+#   scripts/campaign.sh            (build folder build/campaign)
+#   QOR_CAMPAIGN_BUILD=dir scripts/campaign.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${QOR_CAMPAIGN_BUILD:-build/campaign}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQOR_SANITIZE=OFF -DQOR_BUILD_TESTS=ON -DQOR_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target test_campaign game_data >/dev/null
+
+out="$build/campaign"
+rm -rf "$out"
+mkdir -p "$out"
+lists=(scene1_eagle scene1_tiger scene1_dragon scene2_eagle scene2_tiger scene2_dragon)
+start=$(date +%s)
+pids=()
+for l in "${lists[@]}"; do
+  QOR_CAMPAIGN=1 QOR_CAMPAIGN_OUT="$out" SDL_AUDIODRIVER=dummy \
+    timeout 600 "$build/test_campaign" --gtest_filter="Lists/CampaignTest.*/$l" --gtest_brief=1 \
+    >"$out/$l.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!lists[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "campaign ${lists[$i]} failed:"
+    cat "$out/${lists[$i]}.log"
+    failed=1
+  fi
+done
+seconds=$(( $(date +%s) - start ))
+cat "$out"/*.txt 2>/dev/null | grep -v -E '^(bonus-kinds|bonus-drops|boss-types|captures|dockings|eggs|peak-kb|heap-growth-kb) ' || true
+echo "six lists in ${seconds} s"
+[ "$failed" -eq 0 ] || exit 1
+
+# Every kind of bonus (0..7) picked up somewhere in the six lists. A kind
+# that never dropped (Max Power is one drop in fifty) cannot be picked up:
+# it is named, not failed.
+kinds=$(cat "$out"/*.txt | awk '$1 == "bonus-kinds" { for (i = 2; i <= NF; i++) print $i }' | sort -un | tr '\n' ' ')
+drops=$(cat "$out"/*.txt | awk '$1 == "bonus-drops" { for (i = 2; i <= NF; i++) print $i }' | sort -un | tr '\n' ' ')
+for k in 0 1 2 3 4 5 6 7; do
+  case " $kinds" in
+    *" $k "*) ;;
+    *)
+      case " $drops" in
+        *" $k "*) echo "bonus kind $k dropped but never picked up in the six lists (picked: $kinds)"; exit 1 ;;
+        *) echo "note: bonus kind $k never dropped in the six lists" ;;
+      esac ;;
+  esac
+done
+# Every boss type (8, 9, 16, 22, 25) seen in its Boss state somewhere.
+bosses=$(cat "$out"/*.txt | awk '$1 == "boss-types" { for (i = 2; i <= NF; i++) print $i }' | sort -un | tr '\n' ' ')
+for b in 8 9 16 22 25; do
+  case " $bosses" in
+    *" $b "*) ;;
+    *) echo "boss $b never seen in its Boss state in the six lists (seen: $bosses)"; exit 1 ;;
+  esac
+done
+echo "campaigns passed: bonus kinds picked up: $kinds; bosses seen: $bosses"
