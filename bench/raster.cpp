@@ -6,7 +6,8 @@
 //   300 blended 16 x 16 shots, 400 additive 8 x 8 particles, 60 rotated
 //   60 x 60 sprites and a line of text (40 blended 12 x 16 glyphs).
 // The frame starts with the view the game sets every frame (screen pixels);
-// FramePart/... draws one kind of picture of the frame alone.
+// FramePart/... draws one kind of picture of the frame alone; SmallDraw/...
+// one small picture straight through the rasterizer.
 //
 // The machine may be shared: compare figures of one run with alternated
 // repetitions, e.g.
@@ -27,6 +28,7 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/system/Factories.h"
 #include "engine/window/QorWindow.h"
+#include "platform/ddraw/raster.h"
 #include "platform/host/virtual/gl_control.h"
 #include "platform/host/virtual/virtual.h"
 #include "platform/wgl/wgl.h"
@@ -198,6 +200,32 @@ void BusyFrameSDLSoftware(benchmark::State& state, uint32_t format) {
     SDL_FreeSurface(target);
 }
 
+// One small picture (8 x 8 or 16 x 16, blended 1:1 onto the 5-6-5 back
+// buffer) straight through the rasterizer: its cost per draw, set-up and
+// pixels, without the device and the picture code above it.
+void SmallDrawRaster(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    std::vector<uint16_t> pixels(800 * 600);
+    raster::Target target;
+    target.bits = reinterpret_cast<uint8_t*>(pixels.data());
+    target.pitch = 1600, target.width = 800, target.height = 600, target.layout = PixelLayout::RGB565;
+    target.clipX1 = 800, target.clipY1 = 600;
+    const std::vector<uint32_t> texels = Pixels(side, side, 0xFF000000u);
+    const raster::Texture texture{texels.data(), side, side, side};
+    raster::Pipeline pipe;
+    pipe.texture = &texture;
+    pipe.blend = true, pipe.srcBlend = 5, pipe.dstBlend = 6;
+    int i = 0;
+    for (auto _ : state) {
+        const double x = (i * 41) % 790 - 0.5, y = (i * 29) % 590 - 0.5, s = side;
+        const raster::Vertex c[4] = {{x, y, 0, 0, 0xFFFFFFFFu}, {x + s, y, 1, 0, 0xFFFFFFFFu},
+                                     {x, y + s, 0, 1, 0xFFFFFFFFu}, {x + s, y + s, 1, 1, 0xFFFFFFFFu}};
+        const raster::Vertex first[3] = {c[0], c[1], c[2]}, second[3] = {c[1], c[2], c[3]};
+        benchmark::DoNotOptimize(raster::DrawTrianglePair(target, pipe, first, second));
+        i = (i + 1) % 400;
+    }
+}
+
 void BusyFrameSDLSoftwareArgb(benchmark::State& state) { BusyFrameSDLSoftware(state, SDL_PIXELFORMAT_ARGB8888); }
 void BusyFrameSDLSoftwareAbgr(benchmark::State& state) { BusyFrameSDLSoftware(state, SDL_PIXELFORMAT_ABGR8888); }
 
@@ -216,6 +244,7 @@ QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Shots>, "FramePart/Direct3D/Shots"
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
+QOR_FRAME_BENCH(SmallDrawRaster, "SmallDraw/Raster", benchmark::kNanosecond)->Arg(8)->Arg(16);
 QOR_FRAME_BENCH(BusyFrameOpenGL, "BusyFrame/OpenGL", benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 QOR_FRAME_BENCH(BusyFrameSDLSoftwareArgb, "BusyFrame/SDLSoftware", benchmark::kMillisecond);
 QOR_FRAME_BENCH(BusyFrameSDLSoftwareAbgr, "BusyFrame/SDLSoftwareABGR", benchmark::kMillisecond);
