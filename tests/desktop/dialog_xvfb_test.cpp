@@ -159,7 +159,14 @@ TEST_F(DialogXvfb, TabSpaceAndAClickOnPlay) {
             return;
         }
         std::string id = std::to_string(outcome.window);
-        Grab(outcome.window, &outcome.before);
+        // The window may be mapped before its first paint: wait until the
+        // empty face above the check boxes shows, then take the "before".
+        for (int i = 0; i < 40; ++i) {
+            if (Grab(outcome.window, &outcome.before) && outcome.before.width > 300 &&
+                outcome.before.At(300, 20) != 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         // Focus starts on "Play Full Screen": Tab moves it to "Use
         // gamepad", Space ticks that box.
         outcome.keys = Xdotool({"windowfocus", "--sync", id, "key", "--delay", "50", "Tab", "space"});
