@@ -264,7 +264,9 @@ TEST_F(CollisionsTest, AShotFreesTheShipFromItsHolderAtOnceUnlessTheShipHasNoEne
         EXPECT_EQ(ship->shipReturning, c.freed ? 1 : 0);
         EXPECT_EQ(ship->captureInProgress, c.freed ? 1 : 0);
         EXPECT_EQ(holder.holdsShip, 1);
-        if (!c.freed) EXPECT_FLOAT_EQ(holder.life, 100);
+        if (!c.freed) {
+            EXPECT_FLOAT_EQ(holder.life, 100);
+        }
     }
 }
 

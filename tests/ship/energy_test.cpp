@@ -118,7 +118,9 @@ TEST_F(EnergyTest, TheAlarmSoundsBelowBar141EveryTimeTheCounterPasses130) {
             if (Plays(AlertSound) > before + alarmFrames.size()) alarmFrames.push_back(frame);
         }
         EXPECT_EQ(alarmFrames.size(), c.alarms);
-        if (c.alarms == 2) EXPECT_EQ(alarmFrames, (std::vector<int>{131, 262}));
+        if (c.alarms == 2) {
+            EXPECT_EQ(alarmFrames, (std::vector<int>{131, 262}));
+        }
     }
 }
 
