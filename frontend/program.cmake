@@ -2,16 +2,8 @@
 # generated data folder in the build folder, with the program's resources
 # (the start dialog's picture, the window icon) when the data generator
 # makes them.
-#
-# frontend/main.cpp is the program's alone: out of the front-end library,
-# whose other sources the test programs link.
 if(NOT EXISTS ${CMAKE_SOURCE_DIR}/frontend/main.cpp)
   return()
-endif()
-if(TARGET qor_frontend)
-  get_target_property(frontend_sources qor_frontend SOURCES)
-  list(FILTER frontend_sources EXCLUDE REGEX "/frontend/main\\.cpp$")
-  set_target_properties(qor_frontend PROPERTIES SOURCES "${frontend_sources}")
 endif()
 add_executable(tarvok ${CMAKE_SOURCE_DIR}/frontend/main.cpp)
 target_include_directories(tarvok PRIVATE ${CMAKE_SOURCE_DIR})
