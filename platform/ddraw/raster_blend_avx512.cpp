@@ -18,9 +18,11 @@ namespace avx512 {
 
 // Sixteen texels a step, gathered (see the AVX2 sampler). GCC 12 warns
 // about its own AVX-512 intrinsics, which start from an undefined vector.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                uint32_t* out) {
 #if defined(__x86_64__)
@@ -43,7 +45,9 @@ void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t
     for (int i = 0; i < n; ++i) out[i] = SampleAt(texels, stride, u, v, du, dv, i);
 #endif
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace avx512
 }  // namespace raster
