@@ -152,16 +152,23 @@ struct Plane {
     double At(double x, double y) const { return a0 + ax * (x - x0) + ay * (y - y0); }
 };
 
-bool MakePlane(Plane* p, const double* xs, const double* ys, const double* as) {
-    const double dx1 = xs[1] - xs[0], dy1 = ys[1] - ys[0], dx2 = xs[2] - xs[0], dy2 = ys[2] - ys[0];
-    const double det = dx1 * dy2 - dx2 * dy1;
-    p->x0 = xs[0];
-    p->y0 = ys[0];
+// The triangle's edge vectors from its first corner and their determinant,
+// shared by its planes.
+struct Basis {
+    double x0, y0, dx1, dy1, dx2, dy2, det;
+    Basis(const double* xs, const double* ys)
+        : x0(xs[0]), y0(ys[0]), dx1(xs[1] - xs[0]), dy1(ys[1] - ys[0]), dx2(xs[2] - xs[0]), dy2(ys[2] - ys[0]),
+          det(dx1 * dy2 - dx2 * dy1) {}
+};
+
+bool MakePlane(Plane* p, const Basis& b, const double* as) {
+    p->x0 = b.x0;
+    p->y0 = b.y0;
     p->a0 = as[0];
-    if (det == 0 || !std::isfinite(det)) return false;
+    if (b.det == 0 || !std::isfinite(b.det)) return false;
     const double d1 = as[1] - as[0], d2 = as[2] - as[0];
-    p->ax = (d1 * dy2 - d2 * dy1) / det;
-    p->ay = (d2 * dx1 - d1 * dx2) / det;
+    p->ax = (d1 * b.dy2 - d2 * b.dy1) / b.det;
+    p->ay = (d2 * b.dx1 - d1 * b.dx2) / b.det;
     if (!std::isfinite(p->ax) || !std::isfinite(p->ay) || !std::isfinite(p->a0)) {
         p->ax = p->ay = 0;
         if (!std::isfinite(p->a0)) p->a0 = 0;
@@ -634,15 +641,16 @@ bool SetUpTriangle(Setup* s, const Target& target, const Pipeline& pipe, const L
     const double tw = pipe.texture ? pipe.texture->width : 1, th = pipe.texture ? pipe.texture->height : 1;
     const double us[3] = {v[0].u * tw, v[1].u * tw, v[2].u * tw};
     const double vs[3] = {v[0].v * th, v[1].v * th, v[2].v * th};
-    if (!MakePlane(&s->U, xs, ys, us)) return false;
-    MakePlane(&s->V, xs, ys, vs);
+    const Basis basis(xs, ys);
+    if (!MakePlane(&s->U, basis, us)) return false;
+    MakePlane(&s->V, basis, vs);
     s->stepU = ToFixed(s->U.ax);
     s->stepV = ToFixed(s->V.ax);
     if (!s->flat) {
         for (int k = 0; k < 4; ++k) {
             double cs[3];
             for (int i = 0; i < 3; ++i) cs[i] = (v[i].color >> (24 - 8 * k)) & 255;
-            MakePlane(&s->C[k], xs, ys, cs);
+            MakePlane(&s->C[k], basis, cs);
         }
     }
     return true;
