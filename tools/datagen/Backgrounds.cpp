@@ -175,11 +175,12 @@ bool WriteBackgrounds(const std::string& data) {
         });
         ok = SavePicture(data, "gfx\\water.tga", c, Format::Tga32) && ok;
     }
-    // Volcano: dark rock with clear holes where the lava shows through.
+    // Volcano: dark rock with clear holes where the lava shows through, on
+    // a 512-pixel tile so that no one hole repeats across the screen.
     {
-        TileNoise n(404, 256, 256);
-        auto c = FromFunction(256, 256, [&](int x, int y) {
-            const double hole = n.Fbm(x, y, 5, 3), v = n.Fbm(x + 50, y + 9, 6, 4);
+        TileNoise n(404, 512, 512);
+        auto c = FromFunction(512, 512, [&](int x, int y) {
+            const double hole = n.Fbm(x, y, 8, 3), v = n.Fbm(x + 50, y + 9, 10, 4);
             const Rgb rock = Ramp(v, {{0.0, {0.08, 0.06, 0.05}}, {0.6, {0.3, 0.22, 0.18}}, {1.0, {0.5, 0.4, 0.3}}});
             if (hole > 0.6) return Rgba{0, 0, 0, 0};
             // Glowing rims around the holes.
