@@ -15,6 +15,7 @@
 #include "platform/core/keys.h"
 #include "platform/core/resources.h"
 #include "platform/core/windows.h"
+#include "platform/core/host_services.h"
 #include "platform/host/dialog_host.h"
 #include "platform/host/host.h"
 #include "platform/imaging/imaging.h"

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/core/keys.h"
-#include "platform/host/desktop/dialog_text.cpp"
 #include "platform/host/dialog_host.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/host/virtual/virtual.h"

@@ -1,5 +1,5 @@
 // The dialog's text: DejaVu Sans, found through fontconfig, rendered with
-// SDL2_ttf as coverage. The virtual host compiles this same file, so that a
+// SDL2_ttf as coverage. Both hosts compile this same file, so that a
 // dialog drawn in a test shows the text the player sees.
 
 #include <SDL.h>
