@@ -207,8 +207,13 @@ bool WriteBackgrounds(const std::string& data) {
         TileNoise n(606, 800, 512);
         auto c = FromFunction(800, 512, [&](int x, int y) {
             if ((x >= 255 && x < 272) || (x >= 527 && x < 545)) {
-                const double star = n.Fbm(x * 3, y * 3, 40, 1);
-                const double s = star > 0.93 ? 1.0 : 0.0;
+                // Scattered stars of varied brightness: a hash of the
+                // pixel, not the lattice noise, whose cells would line them
+                // up in a dotted column.
+                uint32_t hsh = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+                hsh = (hsh ^ (hsh >> 13)) * 0x5bd1e995u;
+                hsh ^= hsh >> 15;
+                const double s = hsh % 97 == 0 ? 0.4 + 0.6 * ((hsh >> 8) % 100) / 100.0 : 0.0;
                 return Rgba{0.02 + s, 0.02 + s, 0.06 + s, 1};
             }
             if (x >= 272 && x < 527) {
@@ -219,9 +224,16 @@ bool WriteBackgrounds(const std::string& data) {
             // Cliffs: solid toward the outer edge, gaps toward the middle.
             const double edge = x < 255 ? x / 255.0 : (799 - x) / 255.0;  // 0 at the screen edge
             const double v = n.Fbm(x, y, 8, 5);
-            if (v + 0.55 * (1 - edge) < 0.62) return Rgba{0, 0, 0, 0};
+            // The cliff's rim fades over about a pixel, so that its edge is
+            // smooth rather than a staircase.
+            // Toward the strip's inner end (the last 25 columns) the rock
+            // thins out, so that no cliff is cut off by the strip's straight
+            // edge.
+            const double inner = std::max(0.0, (edge - 0.9) / 0.1) * 0.4;
+            const double solid = (v + 0.55 * (1 - edge) - 0.62 - inner) / 0.012;
+            if (solid <= 0) return Rgba{0, 0, 0, 0};
             const Rgb col = Ramp(v, {{0.0, {0.15, 0.1, 0.08}}, {0.5, {0.45, 0.3, 0.2}}, {1.0, {0.8, 0.6, 0.4}}});
-            return Rgba{col.r, col.g, col.b, 1};
+            return Rgba{col.r, col.g, col.b, std::min(1.0, solid)};
         });
         ok = SavePicture(data, "gfx\\planet1.tga", c, Format::Tga32) && ok;
     }
