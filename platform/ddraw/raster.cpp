@@ -92,6 +92,26 @@ Sampler PickSample() {
     return Sampler{SamplerOf(wide == InstructionSet::AVX512 ? InstructionSet::AVX2 : wide), SamplerOf(wide)};
 }
 
+// Reversed copies of texel rows: the wide set's for long rows.
+struct Reverser {
+    ReverseFn narrow = nullptr, wide = nullptr;
+    void operator()(const uint32_t* last, int n, uint32_t* out) const { (n >= kWideSpan ? wide : narrow)(last, n, out); }
+};
+
+ReverseFn ReverserOf(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::AVX512: return avx512::ReverseRun;
+        case InstructionSet::AVX2: return avx2::ReverseRun;
+        default: return sse2::ReverseRun;
+    }
+}
+
+Reverser PickReverse() {
+    const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
+    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced : InstructionSet::SSE2;
+    return Reverser{ReverserOf(narrow), ReverserOf(wide)};
+}
+
 Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
     const BlendKind b = KindOf(p);
     const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
@@ -183,6 +203,7 @@ struct Setup {
     Combiner combine;
     Combiner combineNoMod;
     Sampler sample;  // point samples of a run inside the texture
+    Reverser reverse;  // texel rows read backwards (pictures flipped left to right)
     bool flat;
     uint32_t color;
     Plane U, V;             // texel units
@@ -401,12 +422,13 @@ bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 struct Loops {
     Combiner mod, plain;
     Sampler sample;
+    Reverser reverse;
     int bytesPerPixel;
 };
 
 Loops PickLoops(const Target& target, const Pipeline& pipe) {
     return Loops{PickCombine(target.layout, pipe, true), PickCombine(target.layout, pipe, false), PickSample(),
-                 BytesPerPixel(target.layout)};
+                 PickReverse(), BytesPerPixel(target.layout)};
 }
 
 bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Loops& loops, const Vertex* v,
@@ -416,6 +438,7 @@ bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Lo
     s->combine = loops.mod;
     s->combineNoMod = loops.plain;
     s->sample = loops.sample;
+    s->reverse = loops.reverse;
     s->bytesPerPixel = loops.bytesPerPixel;
     if (!s->combine || !target.bits) return false;
     if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return false;
@@ -744,8 +767,7 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Setu
         }
         for (int x = 0; x < n; x += kChunk) {  // flipped rows through a buffer
             const int m = std::min(kChunk, n - x);
-            if (tex)
-                for (int i = 0; i < m; ++i) buffer[i] = texels[-x - i];
+            if (tex) s[0].reverse(texels - x, m, buffer);
             combine(row, left + x, m, buffer, color, sf, df);
         }
     }

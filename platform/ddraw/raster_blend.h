@@ -38,14 +38,18 @@ typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_
 typedef void (*SampleFn)(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                          uint32_t* out);
 
+// out[i] = last[-i] for i < n: a texel row read backwards.
+typedef void (*ReverseFn)(const uint32_t* last, int n, uint32_t* out);
+
 // The loops of one instruction set: PickCombine for a target layout (16- or
 // 32-bit), a blend kind with its factors, and colour modulation (null for a
-// layout without loops); SampleRun.
+// layout without loops); SampleRun; ReverseRun.
 #define QOR_RASTER_DECLARE_LOOPS(isa)                                                               \
     namespace isa {                                                                                 \
     CombineFn PickCombine(PixelLayout layout, BlendKind kind, uint32_t sf, uint32_t df, bool mod); \
     void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,   \
                    uint32_t* out);                                                                  \
+    void ReverseRun(const uint32_t* last, int n, uint32_t* out);                                    \
     }
 QOR_RASTER_DECLARE_LOOPS(sse2)
 QOR_RASTER_DECLARE_LOOPS(avx2)

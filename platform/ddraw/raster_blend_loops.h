@@ -177,6 +177,11 @@ CombineFn PickCombine(PixelLayout layout, BlendKind b, uint32_t sf, uint32_t df,
     }
 }
 
+// The loop vectorises with a reversing shuffle of the set's width.
+void ReverseRun(const uint32_t* __restrict last, int n, uint32_t* __restrict out) {
+    for (int i = 0; i < n; ++i) out[i] = last[-i];
+}
+
 // One texel of a sampled run (the vector samplers' tail).
 inline uint32_t SampleAt(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int i) {
     return texels[((v + dv * i) >> 16) * stride + ((u + du * i) >> 16)];
