@@ -11,16 +11,24 @@
 
 #include "platform/ddraw/ddraw.h"
 
+// The blend loops' functions: uninstrumented in the wide sets' files (see
+// raster_blend_loops.h). Outside a sanitizer build it changes nothing.
+#if defined(QOR_RASTER_UNINSTRUMENTED) && defined(__GNUC__) && !defined(__clang__)
+#define QOR_RASTER_LOOP __attribute__((no_sanitize("address", "undefined")))
+#else
+#define QOR_RASTER_LOOP
+#endif
+
 namespace raster {
 
 // Rounded x / 255 for 0 <= x <= 65535; larger x give 255 or more. This is
 // (y x 257) / 65536 with y = x + 128, written as (y + y / 256) / 256.
-inline uint32_t Div255(uint32_t x) {
+QOR_RASTER_LOOP inline uint32_t Div255(uint32_t x) {
     const uint32_t y = x + 128;
     return (y + (y >> 8)) >> 8;
 }
 
-inline uint32_t Sat(uint32_t x) { return x > 255 ? 255 : x; }
+QOR_RASTER_LOOP inline uint32_t Sat(uint32_t x) { return x > 255 ? 255 : x; }
 
 // Normal: SRCALPHA, INVSRCALPHA. Additive: SRCALPHA with ONE or DESTALPHA
 // (1 on our targets). Generic: any other pair, with the factors fixed at

@@ -2,6 +2,7 @@
 // run time on machines that have it; the program itself stays on the x86-64
 // baseline.
 
+#define QOR_RASTER_UNINSTRUMENTED
 #include "platform/ddraw/raster_blend.h"
 
 #if defined(__x86_64__) && defined(__clang__)

@@ -1,6 +1,7 @@
 // The blend loops with AVX-512 (32 pixels of 16-bit channels a step, BW for
 // the 16-bit lanes), chosen at run time on machines that have it.
 
+#define QOR_RASTER_UNINSTRUMENTED
 #include "platform/ddraw/raster_blend.h"
 
 #if defined(__x86_64__) && defined(__clang__)

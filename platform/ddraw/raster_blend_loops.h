@@ -9,17 +9,26 @@
 #error "define QOR_RASTER_ISA before including raster_blend_loops.h"
 #endif
 
+// Vectorised in every build, as the release build does at -O3: the tests
+// must check the vector code the game runs. Their builds are instrumented
+// by the sanitizers, which keep loops from vectorising; the wide sets'
+// source files (QOR_RASTER_UNINSTRUMENTED) leave the loops uninstrumented,
+// while the SSE2 build of the same loops keeps the checks of every access.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-loop-vectorize", "vect-cost-model=dynamic")
+#endif
+
 namespace raster {
 namespace QOR_RASTER_ISA {
 
 // The same for x <= 65407 (every product or blend sum of two 0..255 pairs)
 // in 16-bit steps, which the compiler turns into 16-bit vector lanes:
 // Div255w(x) = Div255Ahead(x) / 256.
-inline uint16_t Div255Ahead(uint32_t x) {
+QOR_RASTER_LOOP inline uint16_t Div255Ahead(uint32_t x) {
     const uint16_t y = static_cast<uint16_t>(x + 128);
     return static_cast<uint16_t>(y + (y >> 8));
 }
-inline uint16_t Div255w(uint32_t x) { return static_cast<uint16_t>(Div255Ahead(x) >> 8); }
+QOR_RASTER_LOOP inline uint16_t Div255w(uint32_t x) { return static_cast<uint16_t>(Div255Ahead(x) >> 8); }
 
 // The target formats: channels 0..255 out of a raw pixel by shifting, and
 // back by truncation.
@@ -29,16 +38,16 @@ struct Format;
 template <>
 struct Format<PixelLayout::RGB565> {
     using Raw = uint16_t;
-    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+    QOR_RASTER_LOOP static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
         r = static_cast<uint16_t>((p >> 8) & 0xF8);
         g = static_cast<uint16_t>((p >> 3) & 0xFC);
         b = static_cast<uint16_t>((p << 3) & 0xF8);
     }
-    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
+    QOR_RASTER_LOOP static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
         return static_cast<Raw>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     }
     // Pack(z / 256 ...) for z = Div255Ahead(x): the shifts folded.
-    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) {
+    QOR_RASTER_LOOP static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) {
         return static_cast<Raw>((zr & 0xF800) | ((zg >> 5) & 0x07E0) | (zb >> 11));
     }
 };
@@ -46,33 +55,33 @@ struct Format<PixelLayout::RGB565> {
 template <>
 struct Format<PixelLayout::RGB555> {
     using Raw = uint16_t;
-    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+    QOR_RASTER_LOOP static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
         r = static_cast<uint16_t>(((p >> 10) & 31) << 3);
         g = static_cast<uint16_t>(((p >> 5) & 31) << 3);
         b = static_cast<uint16_t>((p & 31) << 3);
     }
-    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
+    QOR_RASTER_LOOP static Raw Pack(uint32_t r, uint32_t g, uint32_t b) {
         return static_cast<Raw>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
     }
-    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
+    QOR_RASTER_LOOP static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
 };
 
 // 32-bit targets: the top byte is cleared wherever a pixel is written.
 template <>
 struct Format<PixelLayout::XRGB8888> {
     using Raw = uint32_t;
-    static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
+    QOR_RASTER_LOOP static void Unpack(Raw p, uint16_t& r, uint16_t& g, uint16_t& b) {
         r = static_cast<uint16_t>((p >> 16) & 255);
         g = static_cast<uint16_t>((p >> 8) & 255);
         b = static_cast<uint16_t>(p & 255);
     }
-    static Raw Pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
-    static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
+    QOR_RASTER_LOOP static Raw Pack(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+    QOR_RASTER_LOOP static Raw PackAhead(uint16_t zr, uint16_t zg, uint16_t zb) { return Pack(zr >> 8, zg >> 8, zb >> 8); }
 };
 
 // One blend factor for one channel: s and d are the source and destination
 // colours (channel values and alphas 0..255).
-inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
+QOR_RASTER_LOOP inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
     switch (f) {
         case 1: return 0;          // ZERO
         case 2: return 255;        // ONE
@@ -88,7 +97,7 @@ inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32
     }
 }
 
-inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t sa, uint32_t dc) {
+QOR_RASTER_LOOP inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t sa, uint32_t dc) {
     const uint32_t da = 255;  // no target holds alpha
     const uint32_t v = sc * Factor(sf, sc, sa, dc, da) + dc * Factor(df, sc, sa, dc, da);
     return Sat(v > 65535 ? 255 : Div255(v));
@@ -99,7 +108,7 @@ inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_t sc, uint32_t s
 // compiler vectorises them. SF and DF are the blend factors of a Generic
 // kind, 0 when they are only known at run time.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF = 0, uint32_t DF = 0>
-void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
+QOR_RASTER_LOOP void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
     using F = Format<L>;
     using Raw = typename F::Raw;
     Raw* __restrict dst = reinterpret_cast<Raw*>(row) + x0;
@@ -178,7 +187,7 @@ CombineFn PickCombine(PixelLayout layout, BlendKind b, uint32_t sf, uint32_t df,
 }
 
 // The loop vectorises with a reversing shuffle of the set's width.
-void ReverseRun(const uint32_t* __restrict last, int n, uint32_t* __restrict out) {
+QOR_RASTER_LOOP void ReverseRun(const uint32_t* __restrict last, int n, uint32_t* __restrict out) {
     for (int i = 0; i < n; ++i) out[i] = last[-i];
 }
 
