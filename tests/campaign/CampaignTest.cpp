@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -60,13 +61,11 @@ const std::set<int> kBossTypes = {8, 9, 16, 22, 25};
 // never let it reach: the six lists together must show it (campaign.sh).
 constexpr int kBossFromADive = 16;
 
-// Resident and peak resident memory of the process, in kB.
-long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
-    return -1;
+// The peak resident size of the process, in kB.
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // Bytes of the heap in use now (live allocations, whatever the process
@@ -122,7 +121,7 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     std::vector<bool> ripeEgg(kEnemyShotCount, false);
     BonusPickup lastBonuses[kBonusCount] = {};
     uint64_t t = 0, deathFrame = 0, levelStart = 0;
-    long rssAtLevel2 = -1, rssAtEnding = -1, heapAtLevel2 = -1, heapAtEnd = -1;
+    long heapAtLevel2 = -1, heapAtEnd = -1;
     int capturersSeen = 0, beamsSeen = 0;
     uint8_t wasBeaming = 0;
     bool skipAsked = false, fireHeld = false, topUp = false;
@@ -137,10 +136,7 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
         levels.push_back(r);
         levelStart = t;
         skipAsked = false;
-        if (LevelNumber == 2) {
-            rssAtLevel2 = StatusKb("VmRSS:");
-            heapAtLevel2 = HeapInUseKb();
-        }
+        if (LevelNumber == 2) heapAtLevel2 = HeapInUseKb();
     };
     const auto fire = [&](bool on) {
         if (on == fireHeld) return;
@@ -175,7 +171,6 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
         }
         if (GameFinished && levels.back().frames == 0) {
             levels.back().frames = t - levelStart;
-            rssAtEnding = StatusKb("VmRSS:");
             heapAtEnd = HeapInUseKb();
         }
 
@@ -283,7 +278,7 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
         }
     });
     ASSERT_EQ(RunProgram(), 0);
-    const long peak = StatusKb("VmHWM:");
+    const long peak = PeakResidentKb();
 
     // The report.
     int skipped = 0;
@@ -312,9 +307,8 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
            << ", backgrounds shown" << join(backgroundsShown) << "\n"
            << "  longest full run:";
     for (int p = 0; p < PoolCount; ++p) report << " " << kPoolNames[p] << " " << worstFullRun[p];
-    report << "\n  memory: peak resident " << peak / 1024 << " MB; at level 2 resident " << rssAtLevel2 / 1024
-           << " MB, heap in use " << heapAtLevel2 << " kB; at the end of the list resident " << rssAtEnding / 1024
-           << " MB, heap in use " << heapAtEnd << " kB\n";
+    report << "\n  memory: peak resident " << peak / 1024 << " MB; heap in use at level 2 " << heapAtLevel2
+           << " kB, at the end of the list " << heapAtEnd << " kB\n";
     std::printf("%s", report.str().c_str());
     if (const char* out = std::getenv("QOR_CAMPAIGN_OUT")) {
         std::ofstream summary(std::string(out) + "/" + list.name + ".txt");
