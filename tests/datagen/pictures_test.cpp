@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,39 @@ TEST(DataPictures, TransparencyIsWhereTheGameNeedsIt) {
 struct Rect {
     int x1, y1, x2, y2;  // exclusive corners
 };
+
+TEST(DataPictures, WayCaptionsLieInsideTheBoxesTheGameBlacksOut) {
+    REQUIRE_GENERATED_DATA();
+    // The way screen blacks out the captions of the two ways not chosen by
+    // filling these rectangles; a caption reaching past one leaves its
+    // outline around the black. Just outside each side, the picture must
+    // look like the ground a few pixels further out (a star may differ, a
+    // stroked edge differs along its whole length).
+    auto ways = lint::Decode(lint::InData("gfx\\ways.bmp"));
+    ASSERT_EQ(ways->width, 800u);
+    auto colour = [&](int x, int y) { return ImagePixel(ways.get(), x, int(ways->height) - 1 - y, false); };
+    auto differs = [&](int x, int y, int dx, int dy) {
+        const RGBQUAD a = colour(x, y), b = colour(x + dx, y + dy);
+        return std::abs(a.rgbRed - b.rgbRed) > 24 || std::abs(a.rgbGreen - b.rgbGreen) > 24 ||
+               std::abs(a.rgbBlue - b.rgbBlue) > 24;
+    };
+    for (const Rect& r : {Rect{27, 494, 212, 588}, Rect{323, 495, 498, 573}, Rect{563, 493, 790, 573}}) {
+        SCOPED_TRACE(r.x1);
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = r.x1; x < r.x2; ++x) {
+            top += differs(x, r.y1 - 1, 0, -3);
+            bottom += differs(x, r.y2, 0, 3);
+        }
+        for (int y = r.y1; y < r.y2; ++y) {
+            left += differs(r.x1 - 1, y, -3, 0);
+            right += differs(r.x2, y, 3, 0);
+        }
+        EXPECT_LT(top, (r.x2 - r.x1) / 4);
+        EXPECT_LT(bottom, (r.x2 - r.x1) / 4);
+        EXPECT_LT(left, (r.y2 - r.y1) / 4);
+        EXPECT_LT(right, (r.y2 - r.y1) / 4);
+    }
+}
 
 // Every rectangle the game cuts from weapons.tga.
 const Rect kAtlas[] = {
