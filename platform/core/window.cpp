@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/host_services.h"
+#include "platform/core/icon.h"
 #include "platform/core/windows.h"
 #include "platform/host/host.h"
 
@@ -197,7 +198,7 @@ bool ClientSizeOf(HWND hwnd, int* width, int* height) {
     return true;
 }
 
-// Forgets every window, class, message and the virtual mode (test reset).
+// Forgets every window, class, icon, message and the virtual mode (test reset).
 void ResetWindowState() {
     State& s = WindowSystem();
     for (auto& w : s.windows)
@@ -215,6 +216,7 @@ void ResetWindowState() {
     s.desktopWidth = s.originalWidth = 1024;
     s.desktopHeight = s.originalHeight = 768;
     s.desktopFrequency = host::kRefreshRate;
+    ResetIcons();
 }
 
 void SetStartingDesktop(int width, int height) {
@@ -270,6 +272,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     host::WindowParams params{w->title.c_str(), w->x, w->y, w->width, w->height, (style & WS_POPUP) != 0, false};
     w->native = host::CreateNativeWindow(hwnd, params);
     if (!w->native) return nullptr;
+    // The window shows its class's icon (LoadIconA's decoded picture).
+    if (const HICON__* icon = platform::LiveIcon(cls->second.wc.hIcon))
+        host::SetNativeWindowIcon(w->native, icon->argb.data(), icon->width, icon->height);
     s.windows.push_back(std::move(w));
     CallProc(hwnd, WM_CREATE, 0, 0);
     if (style & WS_VISIBLE) {
@@ -516,9 +521,6 @@ COLORREF GetPixel(HDC dc, int x, int y) { return dc ? dc->ReadPixel(x, y) : CLR_
 
 HGDIOBJ GetStockObject(int object) {
     return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(0x1000 + object));
-}
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    return reinterpret_cast<HICON>(reinterpret_cast<uintptr_t>(name) | 0x10000u);
 }
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
     return reinterpret_cast<HCURSOR>(reinterpret_cast<uintptr_t>(name) | 0x20000u);

@@ -48,6 +48,9 @@ NativeWindow* CreateNativeWindow(HWND hwnd, const WindowParams& params);
 void DestroyNativeWindow(NativeWindow* window);
 void ShowNativeWindow(NativeWindow* window, bool show, bool minimize);
 void SetNativeWindowTitle(NativeWindow* window, const char* title);
+// The window's icon: width x height pixels 0xAARRGGBB, top row first (the
+// host keeps its own copy).
+void SetNativeWindowIcon(NativeWindow* window, const uint32_t* argb, int width, int height);
 void SetNativeWindowGeometry(NativeWindow* window, int x, int y, int width, int height, bool popup);
 // Full screen: the window covers the desktop, its client picture scaled and
 // letterboxed; the real display mode never changes.

@@ -165,6 +165,21 @@ bool EnsureVideo() {
     return true;
 }
 
+namespace {
+
+// Gives the SDL window the record's icon; SDL copies the pixels.
+void ApplyIcon(NativeWindow* window) {
+    if (!window->sdl || window->icon.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(window->icon.data(), window->iconWidth,
+                                                              window->iconHeight, 32, window->iconWidth * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window->sdl, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 NativeWindow* WindowFromSdlId(Uint32 id) {
     for (auto& w : Windows())
         if (w->sdl && SDL_GetWindowID(w->sdl) == id) return w.get();
@@ -183,7 +198,9 @@ bool RecreateSdlWindow(NativeWindow* window, Uint32 extraFlags) {
     }
     window->sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(window->width, 1), std::max(window->height, 1),
                                    WindowFlags(window) | extraFlags);
-    return window->sdl != nullptr;
+    if (!window->sdl) return false;
+    ApplyIcon(window);
+    return true;
 }
 
 uint64_t Nanoseconds() {
@@ -251,6 +268,14 @@ void ShowNativeWindow(NativeWindow* window, bool show, bool minimize) {
 
 void SetNativeWindowTitle(NativeWindow* window, const char* title) {
     if (window && window->sdl) SDL_SetWindowTitle(window->sdl, title ? title : "");
+}
+
+void SetNativeWindowIcon(NativeWindow* window, const uint32_t* argb, int width, int height) {
+    if (!window || !argb || width <= 0 || height <= 0) return;
+    window->iconWidth = width;
+    window->iconHeight = height;
+    window->icon.assign(argb, argb + size_t(width) * height);
+    ApplyIcon(window);
 }
 
 void SetNativeWindowGeometry(NativeWindow* window, int x, int y, int width, int height, bool popup) {

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/host/host.h"
 
 namespace host {
@@ -20,6 +23,10 @@ struct NativeWindow {
     bool popup = false, fullscreen = false, visible = false;
     // Set by the OpenGL area when the window carries a GL context.
     SDL_GLContext gl = nullptr;
+    // The icon (0xAARRGGBB, top row first), kept to set again on a remade
+    // SDL window.
+    int iconWidth = 0, iconHeight = 0;
+    std::vector<uint32_t> icon;
 };
 
 // Makes sure SDL's video is up (X11 preferred). False when no display.

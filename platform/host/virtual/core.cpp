@@ -140,6 +140,14 @@ void SetNativeWindowTitle(NativeWindow* window, const char* title) {
     if (window) window->state.title = title ? title : "";
 }
 
+void SetNativeWindowIcon(NativeWindow* window, const uint32_t* argb, int width, int height) {
+    if (!window) return;
+    const bool some = argb && width > 0 && height > 0;
+    window->state.iconWidth = some ? width : 0;
+    window->state.iconHeight = some ? height : 0;
+    window->state.icon.assign(argb, some ? argb + size_t(width) * height : argb);
+}
+
 void SetNativeWindowGeometry(NativeWindow* window, int x, int y, int width, int height, bool popup) {
     if (!window) return;
     window->state.x = x;

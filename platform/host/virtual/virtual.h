@@ -66,6 +66,9 @@ struct WindowState {
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
     bool popup = false, visible = false, minimized = false, fullscreen = false;
+    // The icon the window shows (size 0 x 0: none), 0xAARRGGBB, top row first.
+    int iconWidth = 0, iconHeight = 0;
+    std::vector<uint32_t> icon;
 };
 // The host windows that exist now, oldest first.
 std::vector<WindowState> Windows();
