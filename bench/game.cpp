@@ -18,9 +18,9 @@
 //                     from the start of level 2 to the end of the list
 //                     (goal: under 5), heap_growth_MB that of the heap in
 //                     use (which follows the pictures of the level shown),
-//                     and title_heap_growth_MB the heap in use on the title
-//                     after the game less that before it: what one whole
-//                     game leaves behind.
+//                     and game_heap_growth_MB the heap in use on the title
+//                     after a second game less that after the first: what
+//                     a game leaves behind (goal: 0).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -114,9 +114,11 @@ void Tap(UINT key, int frames = 2) {
 }
 
 // What the bot does on the title and the way screen, counted in frames
-// since the intro music started: Play, then the way of the preferences; on
-// a later title, Up to Quit and confirm.
+// since the intro music started: Play, then the way of the preferences, for
+// the given number of games; on the title after them, Up to Quit and
+// confirm.
 struct Menus {
+    int games = 1;
     std::string music;
     uint64_t frame = 0;
     int titles = 0;
@@ -130,26 +132,25 @@ struct Menus {
         }
         if (PlayerShip) return false;
         ++frame;
-        if (titles == 1 && (frame == 40 || frame == 100)) Tap(VK_RETURN);
-        if (titles >= 2 && frame == 40) Tap(VK_UP);
-        if (titles >= 2 && frame == 45) Tap(VK_RETURN);
+        if (titles <= games && (frame == 40 || frame == 100)) Tap(VK_RETURN);
+        if (titles > games && frame == 40) Tap(VK_UP);
+        if (titles > games && frame == 45) Tap(VK_RETURN);
         return true;
     }
 };
 
 // The game's own bot: fire held, the ship swept across the screen, the
 // energy topped up with LeftShift and Add, and N with L once a level has run
-// past the frame budget (0: at once).
+// past the frame budget (0: at once), again every second until it ends.
 struct Bot {
-    uint64_t t = 0, levelStart = 0;
+    uint64_t t = 0, levelStart = 0, skipAsked = 0;
     int level = 0;
-    bool skipAsked = false;
     void Step(uint64_t budget) {
         ++t;
         if (LevelNumber != level) {
             level = LevelNumber;
             levelStart = t;
-            skipAsked = false;
+            skipAsked = 0;
         }
         if (GameFinished || PlayerShip->energy <= 0) {
             virt::ReleaseKey(VK_SPACE);  // the ending and the game over wait for its release
@@ -164,8 +165,9 @@ struct Bot {
             virt::ReleaseKey(VK_ADD);
             virt::ReleaseKey(VK_LSHIFT);
         }
-        if (!skipAsked && t - levelStart >= budget) {
-            skipAsked = true;
+        // Asked again every 60 frames until the level has changed.
+        if (t - levelStart >= budget && (!skipAsked || t - skipAsked >= 60)) {
+            skipAsked = t;
             virt::PressKey('L');
             virt::PressKey('N');
             virt::AtPoll(virt::Polls() + 20000, [] { virt::ReleaseKey('N'); });
@@ -256,15 +258,26 @@ void GameFrameBusiest(benchmark::State& state) {
 
 void MemoryCampaign(benchmark::State& state) {
     for (auto _ : state) {
+        // The campaign, then a second game whose levels are ended as soon
+        // as they let (a level holds while a boss lives): the heap on the
+        // titles after the two games compares states that hold the same
+        // things (the second game's kamikaze paths and level list stand
+        // where the first game's stood).
         Menus menus;
-        Bot bot;
+        menus.games = 2;
+        Bot bot, skipper;
         long rssLevel2 = -1, rssEnd = -1;
-        double heapLevel2 = -1, heapEnd = -1, heapTitle1 = -1, heapTitle2 = -1;
+        double heapLevel2 = -1, heapEnd = -1, heapTitle2 = -1, heapTitle3 = -1;
         const bool ran = RunProgram(1, Dragon, [&] {
             const bool inMenus = menus.Step();
-            if (inMenus && menus.frame == 30 && menus.titles == 1) heapTitle1 = static_cast<double>(mallinfo2().uordblks);
             if (inMenus && menus.frame == 30 && menus.titles == 2) heapTitle2 = static_cast<double>(mallinfo2().uordblks);
+            if (inMenus && menus.frame == 30 && menus.titles == 3) heapTitle3 = static_cast<double>(mallinfo2().uordblks);
             if (inMenus || !PlayerShip) return;
+            if (menus.titles == 2) {
+                skipper.Step(0);
+                if (GameFinished && std::strstr(LastMusicName, "congrats.ogg")) Tap(VK_SPACE, 3);
+                return;
+            }
             if (LevelNumber == 2 && rssLevel2 < 0) {
                 rssLevel2 = StatusKb("VmRSS:");
                 heapLevel2 = static_cast<double>(mallinfo2().uordblks);
@@ -284,7 +297,7 @@ void MemoryCampaign(benchmark::State& state) {
         state.counters["peak_MB"] = static_cast<double>(StatusKb("VmHWM:")) / 1024;
         state.counters["growth_MB"] = static_cast<double>(rssEnd - rssLevel2) / 1024;
         state.counters["heap_growth_MB"] = (heapEnd - heapLevel2) / (1024 * 1024);
-        state.counters["title_heap_growth_MB"] = (heapTitle2 - heapTitle1) / (1024 * 1024);
+        state.counters["game_heap_growth_MB"] = (heapTitle3 - heapTitle2) / (1024 * 1024);
     }
 }
 
