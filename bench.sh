@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build and runs them all (or the ones
-# whose names are given: ./bench.sh raster).
+# whose names are given: ./bench.sh raster; words starting with -- are
+# handed to each benchmark).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -8,11 +9,20 @@ qor_install_packages
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-names=("$@")
+# Words starting with "--" go to every benchmark program; the others name
+# the programs to run.
+names=()
+flags=()
+for a in "$@"; do
+  case "$a" in
+    --*) flags+=("$a") ;;
+    *) names+=("$a") ;;
+  esac
+done
 if [ ${#names[@]} -eq 0 ]; then
   for b in "$build"/bench_*; do names+=("${b##*/bench_}"); done
 fi
 for n in "${names[@]}"; do
   echo "== bench_$n"
-  "$build/bench_$n"
+  "$build/bench_$n" "${flags[@]}"
 done
