@@ -43,10 +43,19 @@ for t in test_sound test_core test_system; do
 done
 
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 300
+# The virtual-host tests side by side; then the display tests, which time a
+# real program through a real X server, on a machine no longer busy with the
+# others.
+ctest --output-on-failure -j "$jobs" --timeout 300 -LE display
+ctest --output-on-failure --timeout 300 -L display
 
 # Each virtual-host test program once more as a whole, its tests in a random
 # order (the seed is printed), so that no test leans on what another left.
 find . -maxdepth 1 -type f -executable -name 'test_*' ! -name test_desktop -printf '%f\n' | xargs -P "$jobs" -I{} sh -c \
   './{} --gtest_shuffle --gtest_brief=1 >{}.shuffled.log 2>&1 || { echo "{} failed shuffled:"; cat {}.shuffled.log; exit 255; }'
 echo "shuffled runs passed"
+cd - >/dev/null
+
+# The bot through both campaigns, in a Release build: the six level lists
+# played from level 1 to the ending, one process each.
+./scripts/campaign.sh

@@ -159,6 +159,7 @@ double Matching(const Picture& screen, const Picture& picture, int ox, int oy, i
 }
 
 int CountNear(const Picture& screen, int x1, int y1, int x2, int y2, uint32_t rgb) {
+    if (!screen.Inside(x1, y1) || !screen.Inside(x2 - 1, y2 - 1)) return -1;  // no grab, or a smaller one
     int n = 0;
     for (int y = y1; y < y2; ++y)
         for (int x = x1; x < x2; ++x) n += Near(screen.At(x, y), rgb);
@@ -307,7 +308,8 @@ TEST_F(GameXvfb, DialogTitleWayPlayPauseGameOverTitleQuit) {
     const Picture paused1 = Grab(window_);
     Pause(400);
     const Picture paused2 = WaitFor("5_pause", [](const Picture&) { return true; }, 0);
-    ASSERT_EQ(paused1.rgb.size(), paused2.rgb.size());
+    ASSERT_EQ(paused1.rgb.size(), 800u * 600u);
+    ASSERT_EQ(paused2.rgb.size(), 800u * 600u);
     int moved = 0;
     for (int y = 60; y < 600; ++y)
         for (int x = 0; x < 800; ++x) moved += paused1.At(x, y) != paused2.At(x, y);
@@ -315,6 +317,7 @@ TEST_F(GameXvfb, DialogTitleWayPlayPauseGameOverTitleQuit) {
     Press("p");
     Pause(1000);
     const Picture after = Grab(window_);
+    ASSERT_EQ(after.rgb.size(), 800u * 600u);
     int changed = 0;
     for (int y = 60; y < 540; ++y)
         for (int x = 0; x < 800; ++x) changed += after.At(x, y) != paused2.At(x, y);
