@@ -6,8 +6,10 @@
 //   300 blended 16 x 16 shots, 400 additive 8 x 8 particles, 60 rotated
 //   60 x 60 sprites and a line of text (40 blended 12 x 16 glyphs).
 // The frame starts with the view the game sets every frame (screen pixels);
-// FramePart/... draws one kind of picture of the frame alone; SmallDraw/...
-// one small picture straight through the rasterizer.
+// FramePart/... draws one kind of picture of the frame alone;
+// SmallDraw/Raster/... one small picture straight through the rasterizer,
+// SmallDraw/Device/... the same picture through the Direct3D device as the
+// picture code draws it (the difference is the device's fixed cost).
 //
 // The machine may be shared: compare figures of one run with alternated
 // repetitions, e.g.
@@ -26,8 +28,10 @@
 #include <vector>
 
 #include "engine/picture/QorGraphic.h"
+#include "engine/picture/d3d/Direct3DShared.h"
 #include "engine/system/Factories.h"
 #include "engine/window/QorWindow.h"
+#include "platform/ddraw/d3d.h"
 #include "platform/ddraw/raster.h"
 #include "platform/host/virtual/gl_control.h"
 #include "platform/host/virtual/virtual.h"
@@ -226,6 +230,42 @@ void SmallDrawRaster(benchmark::State& state) {
     }
 }
 
+// One small blended picture (8 x 8 or 16 x 16) through the device, the
+// calls the picture code makes for a shot: the world transform moved to the
+// shot's place, the strip of four vertices, the world set back. The
+// picture's first draw leaves its texture and states on the device.
+void SmallDrawDevice(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    virt::Reset();
+    std::unique_ptr<QorWindow> window(CreateGameWindow(false, false));
+    window->OpenWindow(800, 600, 16, true, "Tarvok");
+    window->SetView(0, 0, 0, 1, false);
+    std::unique_ptr<QorGraphic> picture(CreatePicture());
+    std::vector<uint32_t> px = Pixels(side, side, 0xFF000000u);
+    picture->MakeFromPixels(px.data(), side, side, true);
+    picture->BlitAlpha(0, 0, side, side, 0, 0, false, false);
+    IDirect3DDevice7* device = PictureDevice();
+    D3DMATRIX saved, moved;
+    device->GetTransform(D3DTRANSFORMSTATE_WORLD, &saved);
+    const float s = static_cast<float>(side);
+    const D3DLVERTEX v[4] = {{0, 0, 0, 0, 0xFFFFFFFFu, 0, 0, 0},
+                             {s, 0, 0, 0, 0xFFFFFFFFu, 0, 1, 0},
+                             {0, -s, 0, 0, 0xFFFFFFFFu, 0, 0, 1},
+                             {s, -s, 0, 0, 0xFFFFFFFFu, 0, 1, 1}};
+    int i = 0;
+    for (auto _ : state) {
+        moved = saved;
+        moved.m[3][0] = static_cast<float>((i * 41) % 790) - 0.5f;
+        moved.m[3][1] = -static_cast<float>((i * 29) % 590) + 0.5f;
+        device->SetTransform(D3DTRANSFORMSTATE_WORLD, &moved);
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, v, 4, 0);
+        device->SetTransform(D3DTRANSFORMSTATE_WORLD, &saved);
+        i = (i + 1) % 400;
+    }
+    picture.reset();
+    window.reset();
+}
+
 void BusyFrameSDLSoftwareArgb(benchmark::State& state) { BusyFrameSDLSoftware(state, SDL_PIXELFORMAT_ARGB8888); }
 void BusyFrameSDLSoftwareAbgr(benchmark::State& state) { BusyFrameSDLSoftware(state, SDL_PIXELFORMAT_ABGR8888); }
 
@@ -245,6 +285,7 @@ QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Particles>, "FramePart/Direct3D/Pa
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(SmallDrawRaster, "SmallDraw/Raster", benchmark::kNanosecond)->Arg(8)->Arg(16);
+QOR_FRAME_BENCH(SmallDrawDevice, "SmallDraw/Device", benchmark::kNanosecond)->Arg(8)->Arg(16);
 QOR_FRAME_BENCH(BusyFrameOpenGL, "BusyFrame/OpenGL", benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 QOR_FRAME_BENCH(BusyFrameSDLSoftwareArgb, "BusyFrame/SDLSoftware", benchmark::kMillisecond);
 QOR_FRAME_BENCH(BusyFrameSDLSoftwareAbgr, "BusyFrame/SDLSoftwareABGR", benchmark::kMillisecond);

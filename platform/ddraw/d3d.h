@@ -173,6 +173,13 @@ private:
     DWORD render_[kRenderStateCount] = {};
     DWORD stage_[kTextureStageStateCount] = {};
     D3DMATRIX world_, view_, projection_;
+    // World x View x Projection in double, kept between draws: row r of the
+    // product depends only on row r of World (and on all of View and
+    // Projection), so a draw recomputes just the rows marked stale (bit r),
+    // each exactly as a full product would give it. A picture's draw moves
+    // the world's translation row alone.
+    double product_[4][4] = {};
+    unsigned staleRows_ = 0xFu;
     D3DVIEWPORT7 viewport_;
     bool inScene_ = false;
     uint64_t drawsOutsideScene_ = 0;

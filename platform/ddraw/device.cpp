@@ -20,26 +20,24 @@ void Identity(D3DMATRIX* m) {
     for (int i = 0; i < 4; ++i) m->m[i][i] = 1.0f;
 }
 
-struct Mat {
-    double m[4][4];
-};
-
-Mat Multiply(const Mat& a, const Mat& b) {
-    Mat r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double s = 0;
-            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-            r.m[i][j] = s;
-        }
-    return r;
+// Row r of a x b x c (b and c whole, in double), summed in the order of a
+// plain row-by-column product taken twice: ((a x b) x c)[r].
+void ProductRow(const D3DMATRIX& a, const D3DMATRIX& b, const D3DMATRIX& c, int r, double out[4]) {
+    double ab[4];
+    for (int j = 0; j < 4; ++j) {
+        double s = 0;
+        for (int k = 0; k < 4; ++k) s += static_cast<double>(a.m[r][k]) * static_cast<double>(b.m[k][j]);
+        ab[j] = s;
+    }
+    for (int j = 0; j < 4; ++j) {
+        double s = 0;
+        for (int k = 0; k < 4; ++k) s += ab[k] * static_cast<double>(c.m[k][j]);
+        out[j] = s;
+    }
 }
 
-Mat FromD3D(const D3DMATRIX& d) {
-    Mat r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r.m[i][j] = d.m[i][j];
-    return r;
+bool SameRow(const D3DMATRIX& a, const D3DMATRIX& b, int r) {
+    return std::memcmp(a.m[r], b.m[r], sizeof(a.m[r])) == 0;
 }
 }  // namespace
 
@@ -149,10 +147,22 @@ HRESULT IDirect3DDevice7::GetTexture(DWORD stage, IDirectDrawSurface7** texture)
 
 HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* m) {
     if (!m) return D3DERR_INVALIDCALL;
+    // A row counts as changed unless its bits are the same (a zero of the
+    // other sign or another NaN is a change).
     switch (type) {
-        case D3DTRANSFORMSTATE_WORLD: world_ = *m; break;
-        case D3DTRANSFORMSTATE_VIEW: view_ = *m; break;
-        case D3DTRANSFORMSTATE_PROJECTION: projection_ = *m; break;
+        case D3DTRANSFORMSTATE_WORLD:
+            for (int r = 0; r < 4; ++r)
+                if (!SameRow(world_, *m, r)) staleRows_ |= 1u << r;
+            world_ = *m;
+            break;
+        case D3DTRANSFORMSTATE_VIEW:
+            if (std::memcmp(&view_, m, sizeof(view_)) != 0) staleRows_ = 0xFu;
+            view_ = *m;
+            break;
+        case D3DTRANSFORMSTATE_PROJECTION:
+            if (std::memcmp(&projection_, m, sizeof(projection_)) != 0) staleRows_ = 0xFu;
+            projection_ = *m;
+            break;
         default: return D3DERR_INVALIDCALL;
     }
     return D3D_OK;
@@ -236,14 +246,22 @@ HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const 
     const D3DLVERTEX* in = static_cast<const D3DLVERTEX*>(vertices);
 
     // [x y z 1] x World x View x Projection, then the viewport.
-    const Mat m = Multiply(Multiply(FromD3D(world_), FromD3D(view_)), FromD3D(projection_));
+    for (int r = 0; r < 4; ++r)
+        if (staleRows_ & (1u << r)) ProductRow(world_, view_, projection_, r, product_[r]);
+    staleRows_ = 0;
+    const double(&m)[4][4] = product_;
     const double vx = viewport_.dwX, vy = viewport_.dwY, vw = viewport_.dwWidth, vh = viewport_.dwHeight;
     auto transform = [&](const D3DLVERTEX& v, raster::Vertex* out) {
         const double p[4] = {v.x, v.y, v.z, 1.0};
         double c[4];
-        for (int j = 0; j < 4; ++j) c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + p[3] * m.m[3][j];
+        for (int j = 0; j < 4; ++j) c[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + p[3] * m[3][j];
         const double w = c[3];
-        if (w == 0 || !std::isfinite(w)) {
+        if (w == 1.0) {
+            // An affine transform (every 2D draw): the divide by 1 would give
+            // these same values.
+            out->x = vx + (c[0] + 1.0) * vw / 2.0;
+            out->y = vy + (1.0 - c[1]) * vh / 2.0;
+        } else if (w == 0 || !std::isfinite(w)) {
             out->x = out->y = NAN;
         } else {
             out->x = vx + (c[0] / w + 1.0) * vw / 2.0;
@@ -287,14 +305,13 @@ HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const 
     }
     // Triangle k of a list, strip or fan; consecutive ones go in pairs, so
     // that a rectangle of two triangles can take the rasterizer's row path.
-    auto corners = [&](DWORD k, raster::Vertex out[3]) {
-        if (type == D3DPT_TRIANGLELIST) {
-            out[0] = v[3 * k], out[1] = v[3 * k + 1], out[2] = v[3 * k + 2];
-        } else if (type == D3DPT_TRIANGLESTRIP) {
-            out[0] = v[k], out[1] = v[k + 1], out[2] = v[k + 2];
-        } else {
-            out[0] = v[0], out[1] = v[k + 1], out[2] = v[k + 2];
-        }
+    // The corners of a list's or a strip's triangle lie in order in the
+    // buffer; a fan's are gathered into the scratch triangle.
+    auto corners = [&](DWORD k, raster::Vertex scratch[3]) -> const raster::Vertex* {
+        if (type == D3DPT_TRIANGLELIST) return v + 3 * k;
+        if (type == D3DPT_TRIANGLESTRIP) return v + k;
+        scratch[0] = v[0], scratch[1] = v[k + 1], scratch[2] = v[k + 2];
+        return scratch;
     };
     switch (type) {
         case D3DPT_POINTLIST:
@@ -310,16 +327,13 @@ HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const 
         case D3DPT_TRIANGLESTRIP:
         case D3DPT_TRIANGLEFAN: {
             const DWORD triangles = type == D3DPT_TRIANGLELIST ? count / 3 : (count >= 3 ? count - 2 : 0);
-            raster::Vertex first[3], second[3];
+            raster::Vertex scratchFirst[3], scratchSecond[3];
             DWORD k = 0;
-            for (; k + 1 < triangles; k += 2) {
-                corners(k, first);
-                corners(k + 1, second);
-                raster::DrawTrianglePair(target, pipe, first, second);
-            }
+            for (; k + 1 < triangles; k += 2)
+                raster::DrawTrianglePair(target, pipe, corners(k, scratchFirst), corners(k + 1, scratchSecond));
             if (k < triangles) {
-                corners(k, first);
-                raster::DrawTriangle(target, pipe, first[0], first[1], first[2]);
+                const raster::Vertex* t = corners(k, scratchFirst);
+                raster::DrawTriangle(target, pipe, t[0], t[1], t[2]);
             }
             break;
         }
