@@ -25,6 +25,7 @@
 
 #include "engine/input/Input.h"
 #include "game/aliens/AlienStates.h"
+#include "game/effects/Bonuses.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
@@ -41,6 +42,9 @@ struct ListCase {
     Way way;
     const char* name;
 };
+
+// Test names and failure messages show the list by its name.
+void PrintTo(const ListCase& list, std::ostream* out) { *out << list.name; }
 
 const ListCase kLists[] = {
     {1, Eagle, "scene1_eagle"}, {1, Tiger, "scene1_tiger"}, {1, Dragon, "scene1_dragon"},
@@ -114,7 +118,9 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     WritePreferences(start);
 
     std::vector<LevelRecord> levels;
-    std::set<int> bossesSeen, backgroundsShown, bonusKinds, bonusesDropped;
+    std::set<int> bossesSeen, backgroundsShown;
+    // Per bonus kind: how many dropped and how many the ship picked up.
+    int bonusDrops[kBonusKindCount] = {}, bonusPicks[kBonusKindCount] = {};
     int captures = 0, dockings = 0, eggsHatched = 0, deaths = 0, continues = 0;
     int worstFullRun[PoolCount] = {}, fullRun[PoolCount] = {};
     uint8_t wasHeld = 0, wasTwin = 0;
@@ -192,11 +198,12 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
         for (int i = 0; i < kBonusCount; ++i) {
             const BonusPickup& was = lastBonuses[i];
             const BonusPickup& now = Effects->bonuses[i];
-            if (now.life > 0 && (was.life <= 0 || now.y < was.y)) bonusesDropped.insert(now.kind);
+            if (now.life > 0 && (was.life <= 0 || now.y < was.y) && now.kind >= 0 && now.kind < kBonusKindCount)
+                ++bonusDrops[now.kind];
             // Gone while it was still on the screen and at the ship.
             if (was.life > 0 && now.life <= 0 && was.y + 2 <= 600 && std::fabs(was.x - ship.x) < 80 &&
-                std::fabs(was.y - ship.y) < 100)
-                bonusKinds.insert(was.kind);
+                std::fabs(was.y - ship.y) < 100 && was.kind >= 0 && was.kind < kBonusKindCount)
+                ++bonusPicks[was.kind];
             lastBonuses[i] = now;
         }
         if (ship.backgroundPhase == 2) backgroundsShown.insert(ship.backgroundKind);
@@ -299,12 +306,17 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
         for (int v : s) out += " " + std::to_string(v);
         return out;
     };
+    const auto counts = [](const int (&n)[kBonusKindCount]) {
+        std::string out;
+        for (int v : n) out += " " + std::to_string(v);
+        return out;
+    };
     report << "  bosses placed" << join(bossesPlaced) << ", in Boss state" << join(bossesSeen) << "\n"
            << "  captures " << captures << ", dockings " << dockings << ", eggs hatched " << eggsHatched
            << ", deaths " << deaths << ", continues " << continues << ", capturer frames " << capturersSeen
            << ", beams " << beamsSeen << "\n"
-           << "  bonus kinds dropped" << join(bonusesDropped) << ", picked up" << join(bonusKinds)
-           << ", backgrounds shown" << join(backgroundsShown) << "\n"
+           << "  bonuses of each kind (0.." << kBonusKindCount - 1 << ") dropped" << counts(bonusDrops)
+           << ", picked up" << counts(bonusPicks) << "; backgrounds shown" << join(backgroundsShown) << "\n"
            << "  longest full run:";
     for (int p = 0; p < PoolCount; ++p) report << " " << kPoolNames[p] << " " << worstFullRun[p];
     report << "\n  memory: peak resident " << peak / 1024 << " MB; heap in use at level 2 " << heapAtLevel2
@@ -312,8 +324,8 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     std::printf("%s", report.str().c_str());
     if (const char* out = std::getenv("QOR_CAMPAIGN_OUT")) {
         std::ofstream summary(std::string(out) + "/" + list.name + ".txt");
-        summary << report.str() << "bonus-kinds" << join(bonusKinds) << "\nboss-types" << join(bossesSeen)
-                << "\nbonus-drops" << join(bonusesDropped) << "\n"
+        summary << report.str() << "bonus-picks" << counts(bonusPicks) << "\nboss-types" << join(bossesSeen)
+                << "\nbonus-drops" << counts(bonusDrops) << "\n"
                 << "captures " << captures << "\ndockings " << dockings << "\neggs " << eggsHatched << "\n"
                 << "peak-kb " << peak << "\nheap-growth-kb " << (heapAtEnd - heapAtLevel2) << "\n";
     }
@@ -322,9 +334,11 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     EXPECT_TRUE(virt::MessageBoxes().empty()) << virt::MessageBoxes().front().text;
     EXPECT_GE(levels.size(), 2u);
     EXPECT_LE(skipped * 10, static_cast<int>(levels.size())) << "more than one level in ten skipped";
-    for (int type : bossesPlaced)
-        if (type != kBossFromADive)
+    for (int type : bossesPlaced) {
+        if (type != kBossFromADive) {
             EXPECT_TRUE(bossesSeen.count(type)) << "boss " << type << " never in its Boss state";
+        }
+    }
     for (int kind : backgroundsListed) EXPECT_TRUE(backgroundsShown.count(kind)) << "background " << kind << " never shown";
     EXPECT_GE(captures, 1);
     EXPECT_GE(dockings, 1);
