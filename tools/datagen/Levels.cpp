@@ -213,6 +213,12 @@ bool WriteLevel(const std::string& data, const Level& level, const std::map<std:
 }
 
 // ------------------------------------------------------------ the plan
+//
+// The last levels of each list, after every capturer has had its levels,
+// hold many special aliens (type 5): each drops a bonus when shot, and only
+// with many drops over a campaign does the rarest kind (Max Power, one drop
+// in fifty) come up at all. The levels up to the capturers' keep lean
+// formations, so that dive slots come free for the capturer's dive.
 
 std::vector<Level> SceneOne() {
     std::vector<Level> v;
@@ -268,24 +274,28 @@ std::vector<Level> SceneOne() {
     v.push_back(cross);
     v.push_back({"scene1\\lv09.lvl", "Falling Star", 900,
                  {{900, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {650, 0, "FT2", {{14, 6}}, R1, {}},
-                  {400, 0, "FTR", {{15, 6}}, R1, {}},
-                  {150, 0, "SWEEP", {{5, 2}}, R1, {}}}});
+                  {650, 0, "FT2", {{14, 2}, {5, 4}}, R1, {}},
+                  {400, 0, "FTR", {{15, 2}, {5, 4}}, R1, {}},
+                  {150, 0, "SWEEP", {{5, 6}}, R1, {}}}});
     v.push_back({"scene1\\lv10.lvl", "The Great One", 800,
                  {{800, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {500, 0, "SL", {{5, 3}, {4, 3}}, R4, {}},
-                  {200, 0, "SR", {{23, 4}}, R5, {}}}});
+                  {500, 0, "SL", {{5, 8}}, R4, {}},
+                  {200, 0, "SR", {{23, 2}, {5, 6}, {23, 2}}, R5, {}}}});
     Level copy = alert;
     copy.file = "scene1\\lv11.lvl";
     copy.name = "Red Planet";
+    copy.waves[0].aliens = {{4, 3}, {5, 4}, {4, 3}};
+    copy.waves[3].aliens = {{12, 2}, {5, 4}, {12, 2}};
     v.push_back(copy);
     copy = cross;
     copy.file = "scene1\\lv12.lvl";
     copy.name = "Deep Crossfire";
+    copy.waves[0].aliens = {{17, 3}, {5, 4}, {17, 3}};
     v.push_back(copy);
     copy = egg;
     copy.file = "scene1\\lv13.lvl";
     copy.name = "Egg Storm";
+    copy.waves[4].aliens = {{23, 3}, {5, 4}, {23, 2}};
     v.push_back(copy);
     return v;
 }
@@ -354,20 +364,23 @@ std::vector<Level> SceneTwo() {
     v.push_back(current);
     v.push_back({"scene2\\lv09.lvl", "Star Fall", 1000,
                  {{1000, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {750, 0, "PLUNGE", {{14, 8}}, R1, {}},
-                  {500, 0, "PLUNGER", {{15, 8}}, R1, {}},
-                  {250, 0, "CROSSR", {{5, 3}}, R1, {}}}});
+                  {750, 0, "PLUNGE", {{14, 4}, {5, 4}}, R1, {}},
+                  {500, 0, "PLUNGER", {{15, 4}, {5, 4}}, R1, {}},
+                  {250, 0, "CROSSR", {{5, 6}}, R1, {}}}});
     v.push_back({"scene2\\lv10.lvl", "Throne of Fire", 900,
                  {{900, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {600, 0, "WAVE", {{5, 3}, {4, 4}}, R4, {}},
-                  {300, 0, "WAVER", {{23, 5}}, R5, {}}}});
+                  {600, 0, "WAVE", {{4, 2}, {5, 6}, {4, 2}}, R4, {}},
+                  {300, 0, "WAVER", {{23, 2}, {5, 6}, {23, 2}}, R5, {}}}});
     Level copy = moon;
     copy.file = "scene2\\lv11.lvl";
     copy.name = "Red Horizon";
+    copy.waves[0].aliens = {{4, 3}, {5, 4}, {4, 3}};
+    copy.waves[3].aliens = {{12, 3}, {5, 4}, {12, 2}};
     v.push_back(copy);
     copy = current;
     copy.file = "scene2\\lv12.lvl";
     copy.name = "Last Stand";
+    copy.waves[0].aliens = {{17, 3}, {5, 4}, {17, 3}};
     v.push_back(copy);
     return v;
 }
