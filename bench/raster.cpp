@@ -9,7 +9,8 @@
 // FramePart/... draws one kind of picture of the frame alone;
 // SmallDraw/Raster/... one small picture straight through the rasterizer,
 // SmallDraw/Device/... the same picture through the Direct3D device as the
-// picture code draws it (the difference is the device's fixed cost).
+// picture code draws it (the difference is the device's fixed cost); the
+// 1 x 1 picture's figures are nearly all fixed cost.
 //
 // The machine may be shared: compare figures of one run with alternated
 // repetitions, e.g.
@@ -204,7 +205,7 @@ void BusyFrameSDLSoftware(benchmark::State& state, uint32_t format) {
     SDL_FreeSurface(target);
 }
 
-// One small picture (8 x 8 or 16 x 16, blended 1:1 onto the 5-6-5 back
+// One small picture (1 x 1, 8 x 8 or 16 x 16, blended 1:1 onto the 5-6-5 back
 // buffer) straight through the rasterizer: its cost per draw, set-up and
 // pixels, without the device and the picture code above it.
 void SmallDrawRaster(benchmark::State& state) {
@@ -230,7 +231,7 @@ void SmallDrawRaster(benchmark::State& state) {
     }
 }
 
-// One small blended picture (8 x 8 or 16 x 16) through the device, the
+// One small blended picture (1 x 1, 8 x 8 or 16 x 16) through the device, the
 // calls the picture code makes for a shot: the world transform moved to the
 // shot's place, the strip of four vertices, the world set back. The
 // picture's first draw leaves its texture and states on the device.
@@ -284,8 +285,8 @@ QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Shots>, "FramePart/Direct3D/Shots"
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Text>, "FramePart/Direct3D/Text", benchmark::kMicrosecond);
-QOR_FRAME_BENCH(SmallDrawRaster, "SmallDraw/Raster", benchmark::kNanosecond)->Arg(8)->Arg(16);
-QOR_FRAME_BENCH(SmallDrawDevice, "SmallDraw/Device", benchmark::kNanosecond)->Arg(8)->Arg(16);
+QOR_FRAME_BENCH(SmallDrawRaster, "SmallDraw/Raster", benchmark::kNanosecond)->Arg(1)->Arg(8)->Arg(16);
+QOR_FRAME_BENCH(SmallDrawDevice, "SmallDraw/Device", benchmark::kNanosecond)->Arg(1)->Arg(8)->Arg(16);
 QOR_FRAME_BENCH(BusyFrameOpenGL, "BusyFrame/OpenGL", benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 QOR_FRAME_BENCH(BusyFrameSDLSoftwareArgb, "BusyFrame/SDLSoftware", benchmark::kMillisecond);
 QOR_FRAME_BENCH(BusyFrameSDLSoftwareAbgr, "BusyFrame/SDLSoftwareABGR", benchmark::kMillisecond);

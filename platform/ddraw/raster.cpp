@@ -155,6 +155,23 @@ inline double NearestEven(double x) {
     return x > 0 ? (x + kTwo52) - kTwo52 : -((-x + kTwo52) - kTwo52);
 }
 
+// The nearest integer to x, halves to even, for |x| < 2^62: the SSE2
+// conversion in the default rounding mode (what NearestEven computes),
+// without a branch.
+inline int64_t RoundToEven(double x) {
+#if defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(x));
+#else
+    return static_cast<int64_t>(NearestEven(x));
+#endif
+}
+
+// floor(x) for |x| < 2^62, without the library call.
+inline int64_t FloorToInt(double x) {
+    const int64_t t = static_cast<int64_t>(x);
+    return t - static_cast<int64_t>(x < static_cast<double>(t));
+}
+
 // 16.16 fixed point of a texel coordinate, kept far from int64's limits:
 // within a billion texels (far past any texture), a span's 256 steps of
 // such a size still fit.
@@ -426,9 +443,36 @@ struct Loops {
     int bytesPerPixel;
 };
 
-Loops PickLoops(const Target& target, const Pipeline& pipe) {
-    return Loops{PickCombine(target.layout, pipe, true), PickCombine(target.layout, pipe, false), PickSample(),
-                 PickReverse(), BytesPerPixel(target.layout)};
+// The loops of the last draw's target layout, blend factors and forced
+// instruction set, kept: consecutive draws nearly always share them, and
+// looking them up costs a small draw more than its pixels.
+struct LoopsKey {
+    PixelLayout layout;
+    bool blend;
+    uint32_t srcBlend, dstBlend;
+    InstructionSet forced;
+    bool operator==(const LoopsKey& o) const {
+        return layout == o.layout && blend == o.blend && srcBlend == o.srcBlend && dstBlend == o.dstBlend &&
+               forced == o.forced;
+    }
+};
+struct LastLoops {
+    bool valid = false;
+    LoopsKey key;
+    Loops loops;
+};
+thread_local LastLoops t_lastLoops;
+
+const Loops& PickLoops(const Target& target, const Pipeline& pipe) {
+    LastLoops& last = t_lastLoops;
+    const LoopsKey key{target.layout, pipe.blend, pipe.srcBlend, pipe.dstBlend, g_forced};
+    if (!last.valid || !(last.key == key)) {
+        last.loops = Loops{PickCombine(target.layout, pipe, true), PickCombine(target.layout, pipe, false),
+                           PickSample(), PickReverse(), BytesPerPixel(target.layout)};
+        last.key = key;
+        last.valid = true;
+    }
+    return last.loops;
 }
 
 bool PrepareSetup(Setup* s, const Target& target, const Pipeline& pipe, const Loops& loops, const Vertex* v,
@@ -693,35 +737,49 @@ bool InsideGuardBand(const Target& target, const double* xs, const double* ys, i
 // the fill rule makes the pair cover each pixel centre of the rectangle
 // once, and the texel of every pixel is proven the same (both triangles'
 // planes lie within a quarter texel of the texel centres at the corners,
-// far beyond the spans' fixed-point error, and every texel is inside the
-// texture, where clamping and wrapping change nothing). Returns false,
-// having drawn nothing, when any of that does not hold.
-// s, xs and ys: both triangles set up (SetUpTriangle), the second's
-// positions from xs[3], ys[3] on.
-bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Setup* s, const double* xs,
-                          const double* ys) {
+// far beyond the spans' fixed-point error and the rounding of the planes
+// themselves, and every texel is inside the texture, where clamping and
+// wrapping change nothing). Returns false, having drawn nothing, when any
+// of that does not hold.
+// It looks at the vertices as they come, before any triangle set-up: a
+// picture drawn 1:1 (most draws of a frame, many of them small) costs no
+// more than its checks and its rows.
+bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Loops& loops, const Vertex* first,
+                          const Vertex* second) {
     const Texture* tex = pipe.texture;
     if (tex && pipe.linear) return false;
-    if (!s[0].flat || !s[1].flat || s[0].color != s[1].color || !InsideGuardBand(target, xs, ys, 6)) return false;
+    if (!loops.mod || !target.bits || target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return false;
+    const Vertex* v[6] = {first, first + 1, first + 2, second, second + 1, second + 2};
+    const uint32_t color = first[0].color;
+    // Snapped positions, as the triangles' set-up snaps them (to nearest,
+    // halves to even: the conversion's rounding in the default mode), well
+    // inside the guard band; a NaN fails the comparisons.
+    const double gx0 = -kGuard * kSub, gy0 = -kGuard * kSub;
+    const double gx1 = (target.width + kGuard) * kSub, gy1 = (target.height + kGuard) * kSub;
     int64_t X[6], Y[6];
-    for (int i = 0; i < 6; ++i) X[i] = Snap(xs[i]), Y[i] = Snap(ys[i]);
-    const int64_t x0 = *std::min_element(X, X + 6), x1 = *std::max_element(X, X + 6);
-    const int64_t y0 = *std::min_element(Y, Y + 6), y1 = *std::max_element(Y, Y + 6);
+    for (int i = 0; i < 6; ++i) {
+        const double x = v[i]->x * kSub, y = v[i]->y * kSub;
+        if (v[i]->color != color || !(x >= gx0 && x <= gx1 && y >= gy0 && y <= gy1)) return false;
+        X[i] = RoundToEven(x), Y[i] = RoundToEven(y);
+    }
+    int64_t x0 = X[0], x1 = X[0], y0 = Y[0], y1 = Y[0];
+    for (int i = 1; i < 6; ++i) {
+        x0 = std::min(x0, X[i]), x1 = std::max(x1, X[i]);
+        y0 = std::min(y0, Y[i]), y1 = std::max(y1, Y[i]);
+    }
     if (x0 == x1 || y0 == y1) return false;
-    for (int i = 0; i < 6; ++i)
+    // Every vertex on a corner (0 top left, 1 top right, 2 bottom left, 3
+    // bottom right); each triangle on three different corners, the two
+    // sharing two opposite ones.
+    unsigned corners[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
         if ((X[i] != x0 && X[i] != x1) || (Y[i] != y0 && Y[i] != y1)) return false;
-    // Three different corners each, and two of them shared: opposite ones.
-    auto same = [&](int i, int j) { return X[i] == X[j] && Y[i] == Y[j]; };
-    for (int t = 0; t < 6; t += 3)
-        if (same(t, t + 1) || same(t, t + 2) || same(t + 1, t + 2)) return false;
-    int shared[2] = {0, 0}, count = 0;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 3; j < 6; ++j)
-            if (same(i, j)) {
-                if (count < 2) shared[count] = i;
-                ++count;
-            }
-    if (count != 2 || X[shared[0]] == X[shared[1]] || Y[shared[0]] == Y[shared[1]]) return false;
+        corners[i / 3] |= 1u << ((X[i] == x1 ? 1 : 0) + (Y[i] == y1 ? 2 : 0));
+    }
+    const unsigned shared = corners[0] & corners[1];
+    constexpr unsigned kThreeOfFour = (1u << 7) | (1u << 11) | (1u << 13) | (1u << 14);
+    if (!((kThreeOfFour >> corners[0]) & (kThreeOfFour >> corners[1]) & 1) || (shared != 9 && shared != 6))
+        return false;
 
     // Pixel centres from the left and top edges on, short of the right and
     // bottom ones, inside the clip rectangle.
@@ -733,28 +791,48 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Setu
 
     int64_t tx = 0, ty = 0, du = 1, dv = 1;  // texel of (px0, py0) and the steps
     if (tex) {
-        const double u = s[0].U.At(double(px0), double(py0)), v = s[0].V.At(double(px0), double(py0));
-        if (!(std::fabs(u) < 1e9) || !(std::fabs(v) < 1e9)) return false;
-        tx = static_cast<int64_t>(std::floor(u));
-        ty = static_cast<int64_t>(std::floor(v));
-        du = s[0].U.ax >= 0 ? 1 : -1;
-        dv = s[0].V.ay >= 0 ? 1 : -1;
-        for (const Setup* t = s; t != s + 2; ++t)
-            for (int64_t cy : {py0, py1})
-                for (int64_t cx : {px0, px1}) {
-                    const double mu = double(tx + du * (cx - px0)) + 0.5, mv = double(ty + dv * (cy - py0)) + 0.5;
-                    if (!(std::fabs(t->U.At(double(cx), double(cy)) - mu) <= 0.25) ||
-                        !(std::fabs(t->V.At(double(cx), double(cy)) - mv) <= 0.25))
-                        return false;
-                }
+        // Each triangle's planes of texel coordinates (u and v side by
+        // side), from its snapped corners, evaluated at the rectangle's
+        // corner pixels.
+        typedef double Pair __attribute__((vector_size(16)));
+        typedef int64_t Mask __attribute__((vector_size(16)));
+        const Pair size = {double(tex->width), double(tex->height)};
+        Pair at[2][4];  // [triangle][corner: (px0, py0), (px1, py0), (px0, py1), (px1, py1)]
+        const double cxs[2] = {double(px0), double(px1)}, cys[2] = {double(py0), double(py1)};
+        for (int t = 0; t < 2; ++t) {
+            const Vertex* const* c = v + 3 * t;
+            const int64_t* xs = X + 3 * t;
+            const int64_t* ys = Y + 3 * t;
+            const double dx1 = double(xs[1] - xs[0]) / kSub, dy1 = double(ys[1] - ys[0]) / kSub;
+            const double dx2 = double(xs[2] - xs[0]) / kSub, dy2 = double(ys[2] - ys[0]) / kSub;
+            const double inv = 1.0 / (dx1 * dy2 - dx2 * dy1);
+            const Pair a0 = Pair{c[0]->u, c[0]->v} * size;
+            const Pair d1 = Pair{c[1]->u, c[1]->v} * size - a0, d2 = Pair{c[2]->u, c[2]->v} * size - a0;
+            const Pair ax = (d1 * dy2 - d2 * dy1) * inv, ay = (d2 * dx1 - d1 * dx2) * inv;
+            if (t == 0) du = ax[0] >= 0 ? 1 : -1, dv = ay[1] >= 0 ? 1 : -1;
+            const double x0 = double(xs[0]) / kSub, y0 = double(ys[0]) / kSub;
+            for (int k = 0; k < 4; ++k) at[t][k] = a0 + ax * (cxs[k & 1] - x0) + ay * (cys[k >> 1] - y0);
+        }
+        const double u = at[0][0][0], vv = at[0][0][1];
+        if (!(std::fabs(u) < 1e9) || !(std::fabs(vv) < 1e9)) return false;
+        tx = FloorToInt(u), ty = FloorToInt(vv);
         const int64_t txEnd = tx + du * (px1 - px0), tyEnd = ty + dv * (py1 - py0);
+        const Pair centre[4] = {{tx + 0.5, ty + 0.5}, {txEnd + 0.5, ty + 0.5}, {tx + 0.5, tyEnd + 0.5},
+                                {txEnd + 0.5, tyEnd + 0.5}};
+        Mask near = {-1, -1};  // |plane - texel centre| <= 1/4 everywhere (false for a NaN)
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < 4; ++k) {
+                const Pair d = at[t][k] - centre[k];
+                near &= d * d <= 0.0625;
+            }
+        if (!near[0] || !near[1]) return false;
         if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= tex->width || std::min(ty, tyEnd) < 0 ||
             std::max(ty, tyEnd) >= tex->height)
             return false;
     }
 
-    const Combiner combine = s[0].combine;
-    const uint32_t color = s[0].color, sf = pipe.srcBlend, df = pipe.dstBlend;
+    const Combiner combine = color == 0xFFFFFFFFu ? loops.plain : loops.mod;
+    const uint32_t sf = pipe.srcBlend, df = pipe.dstBlend;
     const int n = static_cast<int>(px1 - px0 + 1), left = static_cast<int>(px0);
     uint32_t buffer[kChunk];
     if (!tex) std::fill(buffer, buffer + kChunk, 0xFFFFFFFFu);
@@ -767,7 +845,7 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Setu
         }
         for (int x = 0; x < n; x += kChunk) {  // flipped rows through a buffer
             const int m = std::min(kChunk, n - x);
-            if (tex) s[0].reverse(texels - x, m, buffer);
+            if (tex) loops.reverse(texels - x, m, buffer);
             combine(row, left + x, m, buffer, color, sf, df);
         }
     }
@@ -868,15 +946,13 @@ void DrawTriangle(const Target& target, const Pipeline& pipe, const Vertex& a, c
 }
 
 bool DrawTrianglePair(const Target& target, const Pipeline& pipe, const Vertex* first, const Vertex* second) {
+    const Loops& loops = PickLoops(target, pipe);
+    if (pipe.fastPaths && DrawAlignedRectangle(target, pipe, loops, first, second)) return true;
     Setup s[2];
     double xs[6], ys[6];
-    const Loops loops = PickLoops(target, pipe);
     const bool drawn[2] = {SetUpTriangle(&s[0], target, pipe, loops, first, xs, ys),
                            SetUpTriangle(&s[1], target, pipe, loops, second, xs + 3, ys + 3)};
-    if (pipe.fastPaths && drawn[0] && drawn[1]) {
-        if (DrawAlignedRectangle(target, pipe, s, xs, ys)) return true;
-        if (DrawQuad(s, xs, ys)) return false;
-    }
+    if (pipe.fastPaths && drawn[0] && drawn[1] && DrawQuad(s, xs, ys)) return false;
     for (int k = 0; k < 2; ++k)
         if (drawn[k]) DrawSetUpTriangle(s[k], xs + 3 * k, ys + 3 * k);
     return false;
