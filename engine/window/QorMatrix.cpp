@@ -41,12 +41,17 @@ void MatrixRotationZ(QorMatrix* out, float degrees) {
 }
 
 void MatrixMultiply(QorMatrix* out, const QorMatrix& a, const QorMatrix& b) {
-    QorMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += a.m[4 * i + k] * b.m[4 * k + j];
-            r.m[4 * i + j] = s;
-        }
-    *out = r;
+    // Each row of the result is the sum of b's rows weighted by a's row,
+    // four columns at a time; every element sums its four products in the
+    // plain order (0 + a0 b0 + a1 b1 + a2 b2 + a3 b3), so the values are
+    // those of the element-by-element loop.
+    typedef float Row __attribute__((vector_size(16)));
+    Row rows[4], r[4];
+    std::memcpy(rows, b.m, sizeof(rows));
+    for (int i = 0; i < 4; ++i) {
+        Row s = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) s += a.m[4 * i + k] * rows[k];
+        r[i] = s;
+    }
+    std::memcpy(out->m, r, sizeof(r));
 }

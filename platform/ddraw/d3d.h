@@ -139,11 +139,26 @@ private:
     IDirectDraw7* owner_;  // referenced
 };
 
+// A row of a transform in double, four columns side by side.
+typedef double DeviceRow __attribute__((vector_size(32)));
+
 class IDirect3DDevice7 : public DDObject {
 public:
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    // The state setters are defined here, so that the calls every draw
+    // makes cost no more than the stores.
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+        if (state >= kRenderStateCount) return D3DERR_INVALIDCALL;
+        render_[state] = value;
+        return D3D_OK;
+    }
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value);
-    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value);
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+        if (stage != 0) return D3D_OK;  // one stage is drawn; later stages stay disabled
+        if (state >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
+        stage_[state] = value;
+        if (state == D3DTSS_ADDRESS) stage_[D3DTSS_ADDRESSU] = stage_[D3DTSS_ADDRESSV] = value;
+        return D3D_OK;
+    }
     HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD* value);
     // Adds a reference to the new texture and releases the previous one.
     HRESULT SetTexture(DWORD stage, IDirectDrawSurface7* texture);
@@ -178,7 +193,9 @@ private:
     // Projection), so a draw recomputes just the rows marked stale (bit r),
     // each exactly as a full product would give it. A picture's draw moves
     // the world's translation row alone.
-    double product_[4][4] = {};
+    // View and Projection in double, converted when set.
+    DeviceRow product_[4] = {};
+    DeviceRow viewRows_[4], projectionRows_[4];
     unsigned staleRows_ = 0xFu;
     D3DVIEWPORT7 viewport_;
     bool inScene_ = false;

@@ -20,24 +20,31 @@ void Identity(D3DMATRIX* m) {
     for (int i = 0; i < 4; ++i) m->m[i][i] = 1.0f;
 }
 
-// Row r of a x b x c (b and c whole, in double), summed in the order of a
-// plain row-by-column product taken twice: ((a x b) x c)[r].
-void ProductRow(const D3DMATRIX& a, const D3DMATRIX& b, const D3DMATRIX& c, int r, double out[4]) {
-    double ab[4];
-    for (int j = 0; j < 4; ++j) {
-        double s = 0;
-        for (int k = 0; k < 4; ++k) s += static_cast<double>(a.m[r][k]) * static_cast<double>(b.m[k][j]);
-        ab[j] = s;
-    }
-    for (int j = 0; j < 4; ++j) {
-        double s = 0;
-        for (int k = 0; k < 4; ++k) s += ab[k] * static_cast<double>(c.m[k][j]);
-        out[j] = s;
-    }
+// Row r of a x b x c (b and c given in double, row by row), summed in the
+// order of a plain row-by-column product taken twice: ((a x b) x c)[r],
+// every element 0 + x0 y0 + x1 y1 + x2 y2 + x3 y3 in that order (four
+// columns at a time: the same sums). Column 2 (depth) comes out as it
+// does, unused: nothing is drawn by depth.
+void ProductRow(const D3DMATRIX& a, const DeviceRow* b, const DeviceRow* c, int r, DeviceRow* out) {
+    DeviceRow ab = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) ab += static_cast<double>(a.m[r][k]) * b[k];
+    DeviceRow abc = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) abc += ab[k] * c[k];
+    *out = abc;
 }
 
+// A row's 16 bytes compared (a zero of the other sign or another NaN
+// counts as different).
 bool SameRow(const D3DMATRIX& a, const D3DMATRIX& b, int r) {
-    return std::memcmp(a.m[r], b.m[r], sizeof(a.m[r])) == 0;
+    uint64_t x[2], y[2];
+    std::memcpy(x, a.m[r], sizeof(x));
+    std::memcpy(y, b.m[r], sizeof(y));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
+void ToRows(const D3DMATRIX& m, DeviceRow* rows) {
+    for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < 4; ++j) rows[r][j] = m.m[r][j];
 }
 }  // namespace
 
@@ -75,6 +82,8 @@ IDirect3DDevice7::IDirect3DDevice7(IDirectDrawSurface7* target) : target_(target
     Identity(&world_);
     Identity(&view_);
     Identity(&projection_);
+    ToRows(view_, viewRows_);
+    ToRows(projection_, projectionRows_);
     viewport_ = {0, 0, static_cast<DWORD>(target->Width()), static_cast<DWORD>(target->Height()), 0.0f, 1.0f};
     // The defaults of a new device that the engine relies on.
     render_[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
@@ -105,23 +114,9 @@ IDirect3DDevice7::~IDirect3DDevice7() {
     ddraw_internal::CountObject(-1);
 }
 
-HRESULT IDirect3DDevice7::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    if (state >= kRenderStateCount) return D3DERR_INVALIDCALL;
-    render_[state] = value;
-    return D3D_OK;
-}
-
 HRESULT IDirect3DDevice7::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
     if (state >= kRenderStateCount || !value) return D3DERR_INVALIDCALL;
     *value = render_[state];
-    return D3D_OK;
-}
-
-HRESULT IDirect3DDevice7::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
-    if (stage != 0) return D3D_OK;  // one stage is drawn; later stages stay disabled
-    if (state >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
-    stage_[state] = value;
-    if (state == D3DTSS_ADDRESS) stage_[D3DTSS_ADDRESSU] = stage_[D3DTSS_ADDRESSV] = value;
     return D3D_OK;
 }
 
@@ -158,10 +153,12 @@ HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATR
         case D3DTRANSFORMSTATE_VIEW:
             if (std::memcmp(&view_, m, sizeof(view_)) != 0) staleRows_ = 0xFu;
             view_ = *m;
+            ToRows(view_, viewRows_);
             break;
         case D3DTRANSFORMSTATE_PROJECTION:
             if (std::memcmp(&projection_, m, sizeof(projection_)) != 0) staleRows_ = 0xFu;
             projection_ = *m;
+            ToRows(projection_, projectionRows_);
             break;
         default: return D3DERR_INVALIDCALL;
     }
@@ -247,14 +244,14 @@ HRESULT IDirect3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const 
 
     // [x y z 1] x World x View x Projection, then the viewport.
     for (int r = 0; r < 4; ++r)
-        if (staleRows_ & (1u << r)) ProductRow(world_, view_, projection_, r, product_[r]);
+        if (staleRows_ & (1u << r)) ProductRow(world_, viewRows_, projectionRows_, r, &product_[r]);
     staleRows_ = 0;
-    const double(&m)[4][4] = product_;
+    const DeviceRow* m = product_;
     const double vx = viewport_.dwX, vy = viewport_.dwY, vw = viewport_.dwWidth, vh = viewport_.dwHeight;
     auto transform = [&](const D3DLVERTEX& v, raster::Vertex* out) {
-        const double p[4] = {v.x, v.y, v.z, 1.0};
-        double c[4];
-        for (int j = 0; j < 4; ++j) c[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + p[3] * m[3][j];
+        // x m0 + y m1 + z m2 + 1 m3, summed in that order.
+        const DeviceRow c = static_cast<double>(v.x) * m[0] + static_cast<double>(v.y) * m[1] +
+                            static_cast<double>(v.z) * m[2] + 1.0 * m[3];
         const double w = c[3];
         if (w == 1.0) {
             // An affine transform (every 2D draw): the divide by 1 would give
