@@ -126,6 +126,8 @@ inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return q;
 }
 inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+// CeilDiv(a, kSub) for |a| < 2^62: the shift rounds towards minus infinity.
+inline int64_t CeilSub(int64_t a) { return -((-a) >> kSubBits); }
 
 inline int WrapIndex(int64_t i, int size, bool wrap) {
     if (wrap) {
@@ -165,6 +167,11 @@ inline int64_t RoundToEven(double x) {
     return static_cast<int64_t>(NearestEven(x));
 #endif
 }
+
+// Two doubles side by side (x and y, or u and v), and a comparison's
+// outcome of two lanes (all ones where true).
+typedef double Pair __attribute__((vector_size(16)));
+typedef int64_t Mask __attribute__((vector_size(16)));
 
 // floor(x) for |x| < 2^62, without the library call.
 inline int64_t FloorToInt(double x) {
@@ -753,15 +760,20 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Loop
     const uint32_t color = first[0].color;
     // Snapped positions, as the triangles' set-up snaps them (to nearest,
     // halves to even: the conversion's rounding in the default mode), well
-    // inside the guard band; a NaN fails the comparisons.
-    const double gx0 = -kGuard * kSub, gy0 = -kGuard * kSub;
-    const double gx1 = (target.width + kGuard) * kSub, gy1 = (target.height + kGuard) * kSub;
+    // inside the guard band; a NaN fails the comparisons. x and y side by
+    // side, the checks gathered into one test.
+    const Pair lo = {-kGuard * kSub, -kGuard * kSub};
+    const Pair hi = {(target.width + kGuard) * kSub, (target.height + kGuard) * kSub};
+    Mask inside = {-1, -1};
+    uint32_t otherColour = 0;
     int64_t X[6], Y[6];
     for (int i = 0; i < 6; ++i) {
-        const double x = v[i]->x * kSub, y = v[i]->y * kSub;
-        if (v[i]->color != color || !(x >= gx0 && x <= gx1 && y >= gy0 && y <= gy1)) return false;
-        X[i] = RoundToEven(x), Y[i] = RoundToEven(y);
+        const Pair p = Pair{v[i]->x, v[i]->y} * double(kSub);
+        inside &= (p >= lo) & (p <= hi);
+        otherColour |= v[i]->color ^ color;
+        X[i] = RoundToEven(p[0]), Y[i] = RoundToEven(p[1]);
     }
+    if (!inside[0] || !inside[1] || otherColour) return false;
     int64_t x0 = X[0], x1 = X[0], y0 = Y[0], y1 = Y[0];
     for (int i = 1; i < 6; ++i) {
         x0 = std::min(x0, X[i]), x1 = std::max(x1, X[i]);
@@ -770,12 +782,16 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Loop
     if (x0 == x1 || y0 == y1) return false;
     // Every vertex on a corner (0 top left, 1 top right, 2 bottom left, 3
     // bottom right); each triangle on three different corners, the two
-    // sharing two opposite ones.
+    // sharing two opposite ones. (The tests are gathered without branches:
+    // their outcomes are known only at the end.)
     unsigned corners[2] = {0, 0};
+    bool off = false;
     for (int i = 0; i < 6; ++i) {
-        if ((X[i] != x0 && X[i] != x1) || (Y[i] != y0 && Y[i] != y1)) return false;
-        corners[i / 3] |= 1u << ((X[i] == x1 ? 1 : 0) + (Y[i] == y1 ? 2 : 0));
+        const bool right = X[i] == x1, bottom = Y[i] == y1;
+        off |= (!right & (X[i] != x0)) | (!bottom & (Y[i] != y0));
+        corners[i / 3] |= 1u << (unsigned(right) + 2 * unsigned(bottom));
     }
+    if (off) return false;
     const unsigned shared = corners[0] & corners[1];
     constexpr unsigned kThreeOfFour = (1u << 7) | (1u << 11) | (1u << 13) | (1u << 14);
     if (!((kThreeOfFour >> corners[0]) & (kThreeOfFour >> corners[1]) & 1) || (shared != 9 && shared != 6))
@@ -783,22 +799,22 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Loop
 
     // Pixel centres from the left and top edges on, short of the right and
     // bottom ones, inside the clip rectangle.
-    const int64_t px0 = std::max<int64_t>(CeilDiv(x0, kSub), target.clipX0);
-    const int64_t px1 = std::min<int64_t>(CeilDiv(x1, kSub) - 1, target.clipX1 - 1);
-    const int64_t py0 = std::max<int64_t>(CeilDiv(y0, kSub), target.clipY0);
-    const int64_t py1 = std::min<int64_t>(CeilDiv(y1, kSub) - 1, target.clipY1 - 1);
+    const int64_t px0 = std::max<int64_t>(CeilSub(x0), target.clipX0);
+    const int64_t px1 = std::min<int64_t>(CeilSub(x1) - 1, target.clipX1 - 1);
+    const int64_t py0 = std::max<int64_t>(CeilSub(y0), target.clipY0);
+    const int64_t py1 = std::min<int64_t>(CeilSub(y1) - 1, target.clipY1 - 1);
     if (px0 > px1 || py0 > py1) return true;
 
     int64_t tx = 0, ty = 0, du = 1, dv = 1;  // texel of (px0, py0) and the steps
     if (tex) {
         // Each triangle's planes of texel coordinates (u and v side by
-        // side), from its snapped corners, evaluated at the rectangle's
-        // corner pixels.
-        typedef double Pair __attribute__((vector_size(16)));
-        typedef int64_t Mask __attribute__((vector_size(16)));
+        // side), from its snapped corners: their value at the first pixel
+        // and their steps across the rectangle, whose distance from the
+        // texel centres' (the rectangle's steps are whole texels) bounds
+        // how far the planes stray anywhere inside.
         const Pair size = {double(tex->width), double(tex->height)};
-        Pair at[2][4];  // [triangle][corner: (px0, py0), (px1, py0), (px0, py1), (px1, py1)]
-        const double cxs[2] = {double(px0), double(px1)}, cys[2] = {double(py0), double(py1)};
+        const double width = double(px1 - px0), height = double(py1 - py0);
+        Pair start[2], ax[2], ay[2];
         for (int t = 0; t < 2; ++t) {
             const Vertex* const* c = v + 3 * t;
             const int64_t* xs = X + 3 * t;
@@ -808,24 +824,20 @@ bool DrawAlignedRectangle(const Target& target, const Pipeline& pipe, const Loop
             const double inv = 1.0 / (dx1 * dy2 - dx2 * dy1);
             const Pair a0 = Pair{c[0]->u, c[0]->v} * size;
             const Pair d1 = Pair{c[1]->u, c[1]->v} * size - a0, d2 = Pair{c[2]->u, c[2]->v} * size - a0;
-            const Pair ax = (d1 * dy2 - d2 * dy1) * inv, ay = (d2 * dx1 - d1 * dx2) * inv;
-            if (t == 0) du = ax[0] >= 0 ? 1 : -1, dv = ay[1] >= 0 ? 1 : -1;
-            const double x0 = double(xs[0]) / kSub, y0 = double(ys[0]) / kSub;
-            for (int k = 0; k < 4; ++k) at[t][k] = a0 + ax * (cxs[k & 1] - x0) + ay * (cys[k >> 1] - y0);
+            ax[t] = (d1 * dy2 - d2 * dy1) * inv, ay[t] = (d2 * dx1 - d1 * dx2) * inv;
+            start[t] = a0 + ax[t] * (double(px0) - double(xs[0]) / kSub) + ay[t] * (double(py0) - double(ys[0]) / kSub);
         }
-        const double u = at[0][0][0], vv = at[0][0][1];
+        const double u = start[0][0], vv = start[0][1];
         if (!(std::fabs(u) < 1e9) || !(std::fabs(vv) < 1e9)) return false;
         tx = FloorToInt(u), ty = FloorToInt(vv);
-        const int64_t txEnd = tx + du * (px1 - px0), tyEnd = ty + dv * (py1 - py0);
-        const Pair centre[4] = {{tx + 0.5, ty + 0.5}, {txEnd + 0.5, ty + 0.5}, {tx + 0.5, tyEnd + 0.5},
-                                {txEnd + 0.5, tyEnd + 0.5}};
+        du = ax[0][0] >= 0 ? 1 : -1, dv = ay[0][1] >= 0 ? 1 : -1;
+        const Pair centre = {tx + 0.5, ty + 0.5}, stepX = {double(du), 0}, stepY = {0, double(dv)};
+        auto magnitude = [](Pair a) { return Pair(Mask(a) & Mask{INT64_MAX, INT64_MAX}); };  // the sign bits cleared
         Mask near = {-1, -1};  // |plane - texel centre| <= 1/4 everywhere (false for a NaN)
         for (int t = 0; t < 2; ++t)
-            for (int k = 0; k < 4; ++k) {
-                const Pair d = at[t][k] - centre[k];
-                near &= d * d <= 0.0625;
-            }
+            near &= magnitude(start[t] - centre) + magnitude(ax[t] - stepX) * width + magnitude(ay[t] - stepY) * height <= 0.25;
         if (!near[0] || !near[1]) return false;
+        const int64_t txEnd = tx + du * (px1 - px0), tyEnd = ty + dv * (py1 - py0);
         if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= tex->width || std::min(ty, tyEnd) < 0 ||
             std::max(ty, tyEnd) >= tex->height)
             return false;
