@@ -56,19 +56,14 @@ CombineFn LoopsOf(InstructionSet set, PixelLayout layout, BlendKind b, uint32_t 
 // Spans this long and longer take the wide loops; shorter ones the SSE2
 // loops, whose steps of 8 pixels waste less at the span's ends.
 constexpr int kWideSpan = 64;
-// Blending spans from this length up to kWideSpan take AVX2 where the
-// machine has it: its loops end on steps of 8 pixels of their own, so 16
-// pixels (a shot's row) are one step and longer spans waste no more than
-// SSE2's would.
-constexpr int kMiddleBlend = 16;
 
-// The blend loops of one primitive: a narrow, a middle and a wide one.
+// The blend loops of one primitive: a narrow and a wide one.
 struct Combiner {
-    CombineFn narrow = nullptr, middle = nullptr, wide = nullptr;
+    CombineFn narrow = nullptr, wide = nullptr;
     explicit operator bool() const { return narrow != nullptr; }
     void operator()(uint8_t* row, int x0, int n, const uint32_t* src, uint32_t color, uint32_t sf,
                     uint32_t df) const {
-        (n >= kWideSpan ? wide : n >= kMiddleBlend ? middle : narrow)(row, x0, n, src, color, sf, df);
+        (n >= kWideSpan ? wide : narrow)(row, x0, n, src, color, sf, df);
     }
 };
 
@@ -119,12 +114,9 @@ Reverser PickReverse() {
 
 Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
     const BlendKind b = KindOf(p);
-    const bool forced = g_forced != InstructionSet::Auto;
-    const InstructionSet wide = forced ? g_forced : Widest();
-    const InstructionSet narrow = forced ? g_forced : InstructionSet::SSE2;
-    const InstructionSet middle = forced ? g_forced : wide == InstructionSet::SSE2 ? narrow : InstructionSet::AVX2;
+    const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
+    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced : InstructionSet::SSE2;
     return Combiner{LoopsOf(narrow, layout, b, p.srcBlend, p.dstBlend, mod),
-                    LoopsOf(middle, layout, b, p.srcBlend, p.dstBlend, mod),
                     LoopsOf(wide, layout, b, p.srcBlend, p.dstBlend, mod)};
 }
 
