@@ -78,18 +78,32 @@ SampleFn SamplerOf(InstructionSet set) {
 // The texel samplers of one primitive: gathering even a few texels beats
 // loading them one by one, but sixteen-lane gathers pay off on long runs
 // only, so runs shorter than kWideSpan take AVX2 where the machine has it.
+// The same for the rows of a quad (one or two runs, n texels in all).
 struct Sampler {
     SampleFn narrow = nullptr, wide = nullptr;
+    SampleRowFn rowNarrow = nullptr, rowWide = nullptr;
     void operator()(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                     uint32_t* out) const {
         (n >= kWideSpan ? wide : narrow)(texels, stride, u, v, du, dv, n, out);
     }
+    void Row(const uint32_t* texels, int stride, const TexelRun* runs, int count, int n, uint32_t* out) const {
+        (n >= kWideSpan ? rowWide : rowNarrow)(texels, stride, runs, count, out);
+    }
 };
 
+SampleRowFn RowSamplerOf(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::AVX512: return avx512::SampleRow;
+        case InstructionSet::AVX2: return avx2::SampleRow;
+        default: return sse2::SampleRow;
+    }
+}
+
 Sampler PickSample() {
-    if (g_forced != InstructionSet::Auto) return Sampler{SamplerOf(g_forced), SamplerOf(g_forced)};
-    const InstructionSet wide = Widest();
-    return Sampler{SamplerOf(wide == InstructionSet::AVX512 ? InstructionSet::AVX2 : wide), SamplerOf(wide)};
+    const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
+    const InstructionSet narrow =
+        g_forced != InstructionSet::Auto || wide != InstructionSet::AVX512 ? wide : InstructionSet::AVX2;
+    return Sampler{SamplerOf(narrow), SamplerOf(wide), RowSamplerOf(narrow), RowSamplerOf(wide)};
 }
 
 // Reversed copies of texel rows: the wide set's for long rows.
@@ -247,51 +261,53 @@ void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv
     run(texels, stride, u + du * first, v + dv * first, du, dv, last - first, out + first);
 }
 
-// Fetches n source colours of the span starting at pixel (x, y).
-void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
-    const Texture* tex = s.pipe->texture;
-    if (!tex) {
-        for (int i = 0; i < n; ++i) out[i] = 0xFFFFFFFFu;
-        return;
-    }
+// The 16.16 texel position of the point sample of pixel (x, y).
+struct TexelPoint {
+    int64_t u, v;
+};
+inline TexelPoint PointAt(const Setup& s, int x, int y) {
     const double fx = x, fy = y;
-    const int w = tex->width, h = tex->height;
-    if (s.pipe->linear) {
-        int64_t U = ToFixed(s.U.At(fx, fy) - 0.5), V = ToFixed(s.V.At(fx, fy) - 0.5);
-        const int64_t dU = s.stepU, dV = s.stepV;
-        for (int i = 0; i < n; ++i, U += dU, V += dV) {
-            const int64_t ix = U >> 16, iy = V >> 16;
-            const uint32_t fu = static_cast<uint32_t>((U >> 8) & 255), fv = static_cast<uint32_t>((V >> 8) & 255);
-            const int x0 = WrapIndex(ix, w, s.pipe->wrapU), x1 = WrapIndex(ix + 1, w, s.pipe->wrapU);
-            const int y0 = WrapIndex(iy, h, s.pipe->wrapV), y1 = WrapIndex(iy + 1, h, s.pipe->wrapV);
-            const uint32_t t00 = tex->texels[y0 * tex->stride + x0], t10 = tex->texels[y0 * tex->stride + x1];
-            const uint32_t t01 = tex->texels[y1 * tex->stride + x0], t11 = tex->texels[y1 * tex->stride + x1];
-            uint32_t o = 0;
-            for (int sh = 0; sh <= 24; sh += 8) {
-                const uint32_t a = (t00 >> sh) & 255, b = (t10 >> sh) & 255, c = (t01 >> sh) & 255,
-                               d = (t11 >> sh) & 255;
-                const uint32_t top = a * (256 - fu) + b * fu, bottom = c * (256 - fu) + d * fu;
-                o |= (((top * (256 - fv) + bottom * fv) + 32768) >> 16) << sh;
-            }
-            out[i] = o;
-        }
-        return;
-    }
-    int64_t U = ToFixed(s.U.At(fx, fy)), V = ToFixed(s.V.At(fx, fy));
-    const int64_t dU = s.stepU, dV = s.stepV;
-    const int64_t lastU = U + dU * (n - 1), lastV = V + dV * (n - 1);
-    const int64_t tx0 = U >> 16, tx1 = lastU >> 16, ty0 = V >> 16, ty1 = lastV >> 16;
-    const bool inside = std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < w && std::min(ty0, ty1) >= 0 &&
-                        std::max(ty0, ty1) < h;
+    return TexelPoint{ToFixed(s.U.At(fx, fy)), ToFixed(s.V.At(fx, fy))};
+}
+
+// The point samples of a span of n pixels (the texture's), the first at
+// `at` (see PointAt).
+// Where the n point samples of a span from `at` fall: inside the texture
+// (the first and last, and so all of them), and within 32-bit steps (every
+// sample lies between the end points, all far from int32's limits).
+struct Reach {
+    bool inside, small;
+};
+inline Reach ReachOf(const Setup& s, const Texture& tex, TexelPoint at, int n) {
+    const int64_t lastU = at.u + s.stepU * (n - 1), lastV = at.v + s.stepV * (n - 1);
+    const int64_t tx0 = at.u >> 16, tx1 = lastU >> 16, ty0 = at.v >> 16, ty1 = lastV >> 16;
     constexpr int64_t kSmall = int64_t(1) << 29;
-    const bool small = std::max({std::abs(U), std::abs(V), std::abs(lastU), std::abs(lastV)}) < kSmall;
+    return Reach{std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < tex.width && std::min(ty0, ty1) >= 0 &&
+                     std::max(ty0, ty1) < tex.height,
+                 std::max({std::abs(at.u), std::abs(at.v), std::abs(lastU), std::abs(lastV)}) < kSmall};
+}
+
+// The samplers' run of such a span (the steps of a single sample are 0).
+inline TexelRun RunOf(const Setup& s, TexelPoint at, int n) {
+    return TexelRun{static_cast<int32_t>(at.u), static_cast<int32_t>(at.v), static_cast<int32_t>(n > 1 ? s.stepU : 0),
+                    static_cast<int32_t>(n > 1 ? s.stepV : 0), n};
+}
+
+void SampleFrom(const Setup& s, TexelPoint at, int n, uint32_t* out) {
+    const Texture* tex = s.pipe->texture;
+    const int w = tex->width, h = tex->height;
+    int64_t U = at.u, V = at.v;
+    const int64_t dU = s.stepU, dV = s.stepV;
+    const int64_t tx0 = U >> 16, ty0 = V >> 16;
+    const Reach reach = ReachOf(s, *tex, at, n);
+    const bool inside = reach.inside, small = reach.small;
     if (inside && dV == 0 && dU == 65536) {  // 1:1 copy of a texel row
         std::memcpy(out, tex->texels + ty0 * tex->stride + tx0, sizeof(uint32_t) * n);
         return;
     }
     if (inside && small) {  // every sample inside the texture: no addressing
-        s.sample(tex->texels, tex->stride, static_cast<int32_t>(U), static_cast<int32_t>(V),
-                 static_cast<int32_t>(n > 1 ? dU : 0), static_cast<int32_t>(n > 1 ? dV : 0), n, out);
+        const TexelRun run = RunOf(s, at, n);
+        s.sample(tex->texels, tex->stride, run.u, run.v, run.du, run.dv, n, out);
         return;
     }
     if (inside && dV == 0) {
@@ -314,6 +330,39 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
         out[i] = tex->texels[WrapIndex(V >> 16, h, wv) * tex->stride + WrapIndex(U >> 16, w, wu)];
 }
 
+// Fetches n source colours of the span starting at pixel (x, y).
+void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
+    const Texture* tex = s.pipe->texture;
+    if (!tex) {
+        for (int i = 0; i < n; ++i) out[i] = 0xFFFFFFFFu;
+        return;
+    }
+    if (s.pipe->linear) {
+        const double fx = x, fy = y;
+        const int w = tex->width, h = tex->height;
+        int64_t U = ToFixed(s.U.At(fx, fy) - 0.5), V = ToFixed(s.V.At(fx, fy) - 0.5);
+        const int64_t dU = s.stepU, dV = s.stepV;
+        for (int i = 0; i < n; ++i, U += dU, V += dV) {
+            const int64_t ix = U >> 16, iy = V >> 16;
+            const uint32_t fu = static_cast<uint32_t>((U >> 8) & 255), fv = static_cast<uint32_t>((V >> 8) & 255);
+            const int x0 = WrapIndex(ix, w, s.pipe->wrapU), x1 = WrapIndex(ix + 1, w, s.pipe->wrapU);
+            const int y0 = WrapIndex(iy, h, s.pipe->wrapV), y1 = WrapIndex(iy + 1, h, s.pipe->wrapV);
+            const uint32_t t00 = tex->texels[y0 * tex->stride + x0], t10 = tex->texels[y0 * tex->stride + x1];
+            const uint32_t t01 = tex->texels[y1 * tex->stride + x0], t11 = tex->texels[y1 * tex->stride + x1];
+            uint32_t o = 0;
+            for (int sh = 0; sh <= 24; sh += 8) {
+                const uint32_t a = (t00 >> sh) & 255, b = (t10 >> sh) & 255, c = (t01 >> sh) & 255,
+                               d = (t11 >> sh) & 255;
+                const uint32_t top = a * (256 - fu) + b * fu, bottom = c * (256 - fu) + d * fu;
+                o |= (((top * (256 - fv) + bottom * fv) + 32768) >> 16) << sh;
+            }
+            out[i] = o;
+        }
+        return;
+    }
+    SampleFrom(s, PointAt(s, x, y), n, out);
+}
+
 // Asks for the target pixels [x, x + n) of a row to be brought into the
 // cache ahead of their blending (a hint; nothing where it is not known).
 inline void Prefetch(const uint8_t* row, int x, int n, int bytesPerPixel) {
@@ -327,20 +376,18 @@ inline void Prefetch(const uint8_t* row, int x, int n, int bytesPerPixel) {
 #endif
 }
 
-// The n source colours of the span from pixel (x, y), modulated by the
+// Modulates the n source colours of the span from pixel (x, y) by the
 // shaded colour when the primitive's vertex colours differ.
-void FetchColours(const Setup& s, int y, int x, int n, uint32_t* out) {
-    FetchSpan(s, x, y, n, out);
-    if (!s.flat) {
-        for (int i = 0; i < n; ++i) {
-            uint32_t c = 0;
-            for (int k = 0; k < 4; ++k) {
-                double v = s.C[k].At(x + i, y);
-                v = v < 0 ? 0 : (v > 255 ? 255 : v);
-                c |= static_cast<uint32_t>(v) << (24 - 8 * k);
-            }
-            out[i] = Modulate(out[i], c);
+void Shade(const Setup& s, int y, int x, int n, uint32_t* out) {
+    if (s.flat) return;
+    for (int i = 0; i < n; ++i) {
+        uint32_t c = 0;
+        for (int k = 0; k < 4; ++k) {
+            double v = s.C[k].At(x + i, y);
+            v = v < 0 ? 0 : (v > 255 ? 255 : v);
+            c |= static_cast<uint32_t>(v) << (24 - 8 * k);
         }
+        out[i] = Modulate(out[i], c);
     }
 }
 
@@ -348,9 +395,13 @@ void FetchColours(const Setup& s, int y, int x, int n, uint32_t* out) {
 // blend loops read texels stored well before: a wide load of words stored
 // a moment ago one by one would wait on the store buffer. Pixels of
 // different spans are distinct, so the order of blending does not matter.
+// The pieces' colours are fetched only when the batch is blended, their
+// first samples' positions all before any sample: each position is a chain
+// of dependent multiplies and adds, and taken together the chains of
+// different pieces overlap.
 class SpanBatch {
 public:
-    explicit SpanBatch(const Setup& s) : s_(s) {}
+    explicit SpanBatch(const Setup& s) : s_(s), points_(s.pipe->texture && !s.pipe->linear) {}
     ~SpanBatch() { Flush(); }
     SpanBatch(const SpanBatch&) = delete;
     SpanBatch& operator=(const SpanBatch&) = delete;
@@ -358,8 +409,8 @@ public:
     void Add(int y, int x0, int x1) {  // inclusive
         for (int x = x0; x <= x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x + 1);
-            if (used_ + n > kTexels || count_ == kSpans) Flush();
-            FetchColours(s_, y, x, n, texels_ + used_);
+            if (used_ + n > kTexels || count_ == kSpans || pieceCount_ == kPieces) Flush();
+            pieces_[pieceCount_++] = Fetch{&s_, y, x, n, used_, {}};
             Push(y, x, n);
         }
     }
@@ -378,17 +429,28 @@ public:
             for (int i = 0; i < count; ++i) SpanBatch(*pieces[i].setup).Add(y, pieces[i].x0, pieces[i].x1);
             return;
         }
-        if (used_ + n > kTexels || count_ == kSpans) Flush();
-        uint32_t* out = texels_ + used_;
+        // Each piece in chunks of kChunk: at most n / kChunk + count of them.
+        if (used_ + n > kTexels || count_ == kSpans || pieceCount_ + n / kChunk + count > kPieces) Flush();
         for (int i = 0; i < count; ++i)
             for (int x = pieces[i].x0; x <= pieces[i].x1; x += kChunk) {
                 const int m = std::min(kChunk, pieces[i].x1 - x + 1);
-                FetchColours(*pieces[i].setup, y, x, m, out + (x - pieces[0].x0));
+                pieces_[pieceCount_++] = Fetch{pieces[i].setup, y, x, m, used_ + (x - pieces[0].x0), {}};
             }
         Push(y, pieces[0].x0, n);
     }
 
     void Flush() {
+        if (points_)
+            for (int i = 0; i < pieceCount_; ++i) pieces_[i].at = PointAt(*pieces_[i].setup, pieces_[i].x, pieces_[i].y);
+        for (int i = 0; i < pieceCount_; ++i) {
+            const Fetch& f = pieces_[i];
+            uint32_t* out = texels_ + f.offset;
+            if (points_)
+                SampleFrom(*f.setup, f.at, f.n, out);
+            else
+                FetchSpan(*f.setup, f.x, f.y, f.n, out);
+            Shade(*f.setup, f.y, f.x, f.n, out);
+        }
         const Target& t = *s_.target;
         const Combiner& combine = s_.flat ? s_.combine : s_.combineNoMod;
         const uint32_t color = s_.flat ? s_.color : 0xFFFFFFFFu;
@@ -397,7 +459,7 @@ public:
             combine(t.bits + static_cast<size_t>(span.y) * t.pitch, span.x, span.n, texels_ + span.offset, color,
                     s_.pipe->srcBlend, s_.pipe->dstBlend);
         }
-        count_ = used_ = 0;
+        count_ = used_ = pieceCount_ = 0;
     }
 
 private:
@@ -406,13 +468,22 @@ private:
         Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n, s_.bytesPerPixel);
         used_ += n;
     }
-    static constexpr int kTexels = 2048, kSpans = 256;
+    static constexpr int kTexels = 2048, kSpans = 256, kPieces = 2 * kSpans + kTexels / kChunk;
     struct Span {
         int y, x, n, offset;
     };
+    // The colours of n pixels of row y from x on, to texels_ + offset;
+    // `at`: the first point sample's position, set in Flush.
+    struct Fetch {
+        const Setup* setup;
+        int y, x, n, offset;
+        TexelPoint at;
+    };
     const Setup& s_;
-    int count_ = 0, used_ = 0;
+    const bool points_;  // point-sampled texture
+    int count_ = 0, used_ = 0, pieceCount_ = 0;
     Span spans_[kSpans];
+    Fetch pieces_[kPieces];
     uint32_t texels_[kTexels];
 };
 
@@ -802,6 +873,65 @@ int Side(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy)
     return (cross > 0) - (cross < 0);
 }
 
+// The rows y0..y1 of a quad's two triangles, each handed to
+// row(y, pieces, count) as its pieces side by side, left to right (two
+// pieces apart are handed one by one).
+template <typename Row>
+void WalkQuad(const Setup* s, TriangleRows* rows, const bool* live, int64_t y0, int64_t y1, Row&& row) {
+    for (int64_t y = y0; y <= y1; ++y) {
+        SpanBatch::Piece pieces[2];
+        int n = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (!live[k] || y < rows[k].y0 || y > rows[k].y1) continue;
+            int64_t lo, hi;
+            rows[k].Next(y, &lo, &hi);
+            if (lo <= hi) pieces[n++] = SpanBatch::Piece{&s[k], static_cast<int>(lo), static_cast<int>(hi)};
+        }
+        if (n == 2 && pieces[1].x1 + 1 == pieces[0].x0) std::swap(pieces[0], pieces[1]);
+        if (n == 2 && pieces[0].x1 + 1 != pieces[1].x0) {  // apart: each on its own
+            row(static_cast<int>(y), &pieces[0], 1);
+            row(static_cast<int>(y), &pieces[1], 1);
+        } else if (n > 0) {
+            row(static_cast<int>(y), pieces, n);
+        }
+    }
+}
+
+// The longest row DrawQuadRow takes: one fetch chunk.
+constexpr int kQuadRow = kChunk;
+
+// One row of a flat, point-sampled quad, at most kQuadRow pixels in one or
+// two pieces side by side, sampled into `buffer` (kQuadRow +
+// kSampleRowSlack words) and blended straight away, each piece's colours
+// the very ones a span of its own gets: when every sample of the row lies
+// inside the texture, the row sampler takes the pieces' runs in one call,
+// else each piece is sampled as a span. The next row's pixels are asked
+// for meanwhile.
+void DrawQuadRow(const Setup* s, int y, const SpanBatch::Piece* pieces, int count, uint32_t* buffer) {
+    const Texture& tex = *s[0].pipe->texture;
+    TexelPoint at[2];
+    TexelRun runs[2];
+    bool direct = true;
+    for (int k = 0; k < count; ++k) {
+        const Setup& piece = *pieces[k].setup;
+        const int n = pieces[k].x1 - pieces[k].x0 + 1;
+        at[k] = PointAt(piece, pieces[k].x0, y);
+        const Reach reach = ReachOf(piece, tex, at[k], n);
+        direct = direct && reach.inside && reach.small;
+        runs[k] = RunOf(piece, at[k], n);
+    }
+    const Target& t = *s[0].target;
+    const int x = pieces[0].x0, n = pieces[count - 1].x1 - x + 1;
+    uint8_t* row = t.bits + static_cast<size_t>(y) * t.pitch;
+    if (y + 1 < t.clipY1) Prefetch(row + t.pitch, x, n, s[0].bytesPerPixel);
+    if (direct) {
+        s[0].sample.Row(tex.texels, tex.stride, runs, count, n, buffer);
+    } else {
+        for (int k = 0; k < count; ++k) SampleFrom(*pieces[k].setup, at[k], runs[k].n, buffer + (pieces[k].x0 - x));
+    }
+    s[0].combine(row, x, n, buffer, s[0].color, s[0].pipe->srcBlend, s[0].pipe->dstBlend);
+}
+
 // A quad of two triangles that share an edge and lie on its two sides (a
 // turned or stretched picture), drawn row by row: on each row the spans of
 // the two triangles, which touch there, are blended as one. Every pixel
@@ -838,24 +968,19 @@ bool DrawQuad(const Setup* s, const double* xs, const double* ys) {
     if (!live[0] && !live[1]) return true;
     const int64_t y0 = live[0] && live[1] ? std::min(rows[0].y0, rows[1].y0) : rows[live[0] ? 0 : 1].y0;
     const int64_t y1 = live[0] && live[1] ? std::max(rows[0].y1, rows[1].y1) : rows[live[0] ? 0 : 1].y1;
-    SpanBatch batch(s[0]);
-    for (int64_t y = y0; y <= y1; ++y) {
-        SpanBatch::Piece pieces[2];
-        int n = 0;
-        for (int k = 0; k < 2; ++k) {
-            if (!live[k] || y < rows[k].y0 || y > rows[k].y1) continue;
-            int64_t lo, hi;
-            rows[k].Next(y, &lo, &hi);
-            if (lo <= hi) pieces[n++] = SpanBatch::Piece{&s[k], static_cast<int>(lo), static_cast<int>(hi)};
-        }
-        if (n == 2 && pieces[1].x1 + 1 == pieces[0].x0) std::swap(pieces[0], pieces[1]);
-        if (n == 2 && pieces[0].x1 + 1 != pieces[1].x0) {  // apart: each on its own
-            batch.AddRow(static_cast<int>(y), &pieces[0], 1);
-            batch.AddRow(static_cast<int>(y), &pieces[1], 1);
-        } else if (n > 0) {
-            batch.AddRow(static_cast<int>(y), pieces, n);
-        }
+    // A flat, point-sampled quad whose rows fit the row buffer (and so each
+    // piece one fetch chunk, as a span's) is drawn row by row.
+    const Pipeline& pipe = *s[0].pipe;
+    const int64_t width = (*std::max_element(X, X + 6) - *std::min_element(X, X + 6)) / kSub + 2;
+    if (s[0].flat && pipe.texture && !pipe.linear && width <= kQuadRow) {
+        alignas(64) uint32_t buffer[kQuadRow + kSampleRowSlack];
+        WalkQuad(s, rows, live, y0, y1,
+                 [&](int y, const SpanBatch::Piece* pieces, int count) { DrawQuadRow(s, y, pieces, count, buffer); });
+        return true;
     }
+    SpanBatch batch(s[0]);
+    WalkQuad(s, rows, live, y0, y1,
+             [&](int y, const SpanBatch::Piece* pieces, int count) { batch.AddRow(y, pieces, count); });
     return true;
 }
 }  // namespace

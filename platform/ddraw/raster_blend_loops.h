@@ -196,5 +196,32 @@ inline uint32_t SampleAt(const uint32_t* texels, int stride, int32_t u, int32_t 
     return texels[((v + dv * i) >> 16) * stride + ((u + du * i) >> 16)];
 }
 
+// A row's runs for the vector samplers, whose lanes take their places in
+// the row from its start: the first run, n0 = first.n texels, and the
+// second (the first again for a row of one run, whose lanes are then all
+// past the row) with its origin moved back by n0 steps, so that lane i of
+// the row samples second at i - n0. The words wrap back exactly for the
+// lanes in the run; n: the texels in all.
+struct RowRuns {
+    TexelRun first, second;
+    int n;
+};
+inline RowRuns RowRunsOf(const TexelRun* runs, int count) {
+    RowRuns row{runs[0], runs[count - 1], count > 1 ? runs[0].n + runs[1].n : runs[0].n};
+    const uint32_t n0 = static_cast<uint32_t>(runs[0].n);
+    row.second.u = static_cast<int32_t>(static_cast<uint32_t>(row.second.u) - static_cast<uint32_t>(row.second.du) * n0);
+    row.second.v = static_cast<int32_t>(static_cast<uint32_t>(row.second.v) - static_cast<uint32_t>(row.second.dv) * n0);
+    return row;
+}
+
+// The runs of a row one after the other, texel by texel (the baseline's
+// SampleRow).
+inline void SampleRunsInTurn(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out) {
+    for (int k = 0; k < count; ++k) {
+        const TexelRun& r = runs[k];
+        for (int i = 0; i < r.n; ++i) *out++ = SampleAt(texels, stride, r.u, r.v, r.du, r.dv, i);
+    }
+}
+
 }  // namespace QOR_RASTER_ISA
 }  // namespace raster
