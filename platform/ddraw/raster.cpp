@@ -57,13 +57,17 @@ CombineFn LoopsOf(InstructionSet set, PixelLayout layout, BlendKind b, uint32_t 
 // loops, whose steps of 8 pixels waste less at the span's ends.
 constexpr int kWideSpan = 64;
 
-// The blend loops of one primitive: a narrow and a wide one.
+// The blend loops of one primitive: a narrow and a wide one. The loops end
+// a span with one more whole block (see BlendSpan), so the widest set pays
+// from spans of a few of its steps on; below kWideBlend pixels, where it
+// has none, AVX2 (or SSE2) blends.
+constexpr int kWideBlend = 16;
 struct Combiner {
     CombineFn narrow = nullptr, wide = nullptr;
     explicit operator bool() const { return narrow != nullptr; }
     void operator()(uint8_t* row, int x0, int n, const uint32_t* src, uint32_t color, uint32_t sf,
                     uint32_t df) const {
-        (n >= kWideSpan ? wide : narrow)(row, x0, n, src, color, sf, df);
+        (n >= kWideBlend ? wide : narrow)(row, x0, n, src, color, sf, df);
     }
 };
 
@@ -129,7 +133,9 @@ Reverser PickReverse() {
 Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
     const BlendKind b = KindOf(p);
     const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
-    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced : InstructionSet::SSE2;
+    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced
+                                  : wide == InstructionSet::AVX512 ? InstructionSet::AVX2
+                                                                   : wide;
     return Combiner{LoopsOf(narrow, layout, b, p.srcBlend, p.dstBlend, mod),
                     LoopsOf(wide, layout, b, p.srcBlend, p.dstBlend, mod)};
 }
@@ -897,40 +903,78 @@ void WalkQuad(const Setup* s, TriangleRows* rows, const bool* live, int64_t y0, 
     }
 }
 
-// The longest row DrawQuadRow takes: one fetch chunk.
+// The longest row of a QuadRows: one fetch chunk.
 constexpr int kQuadRow = kChunk;
 
-// One row of a flat, point-sampled quad, at most kQuadRow pixels in one or
-// two pieces side by side, sampled into `buffer` (kQuadRow +
-// kSampleRowSlack words) and blended straight away, each piece's colours
-// the very ones a span of its own gets: when every sample of the row lies
-// inside the texture, the row sampler takes the pieces' runs in one call,
-// else each piece is sampled as a span. The next row's pixels are asked
-// for meanwhile.
-void DrawQuadRow(const Setup* s, int y, const SpanBatch::Piece* pieces, int count, uint32_t* buffer) {
-    const Texture& tex = *s[0].pipe->texture;
-    TexelPoint at[2];
-    TexelRun runs[2];
-    bool direct = true;
-    for (int k = 0; k < count; ++k) {
-        const Setup& piece = *pieces[k].setup;
-        const int n = pieces[k].x1 - pieces[k].x0 + 1;
-        at[k] = PointAt(piece, pieces[k].x0, y);
-        const Reach reach = ReachOf(piece, tex, at[k], n);
-        direct = direct && reach.inside && reach.small;
-        runs[k] = RunOf(piece, at[k], n);
+// The rows of a flat, point-sampled quad, each at most kQuadRow pixels in
+// one or two pieces side by side, drawn a block at a time: first every
+// row's first sample positions (each a chain of dependent multiplies and
+// adds, and the chains of different rows overlap), then row by row the
+// samples into a row buffer and at once their blending. Each piece's
+// colours are the very ones a span of its own gets: when every sample of
+// the row lies inside the texture, the row sampler takes the pieces' runs
+// in one call, else each piece is sampled as a span.
+class QuadRows {
+public:
+    explicit QuadRows(const Setup* s) : s_(s), tex_(*s[0].pipe->texture) {}
+    ~QuadRows() { Flush(); }
+    QuadRows(const QuadRows&) = delete;
+    QuadRows& operator=(const QuadRows&) = delete;
+
+    void Add(int y, const SpanBatch::Piece* pieces, int count) {
+        Row& r = rows_[count_++];
+        r.y = y, r.x = pieces[0].x0, r.n = pieces[count - 1].x1 - r.x + 1, r.count = count;
+        r.direct = true;
+        for (int k = 0; k < count; ++k) {
+            const Setup& piece = *pieces[k].setup;
+            const int n = pieces[k].x1 - pieces[k].x0 + 1;
+            r.setups[k] = &piece;
+            r.at[k] = PointAt(piece, pieces[k].x0, y);
+            const Reach reach = ReachOf(piece, tex_, r.at[k], n);
+            r.direct = r.direct && reach.inside && reach.small;
+            r.runs[k] = RunOf(piece, r.at[k], n);
+        }
+        if (count_ == kRows) Flush();
     }
-    const Target& t = *s[0].target;
-    const int x = pieces[0].x0, n = pieces[count - 1].x1 - x + 1;
-    uint8_t* row = t.bits + static_cast<size_t>(y) * t.pitch;
-    if (y + 1 < t.clipY1) Prefetch(row + t.pitch, x, n, s[0].bytesPerPixel);
-    if (direct) {
-        s[0].sample.Row(tex.texels, tex.stride, runs, count, n, buffer);
-    } else {
-        for (int k = 0; k < count; ++k) SampleFrom(*pieces[k].setup, at[k], runs[k].n, buffer + (pieces[k].x0 - x));
+
+    // Each row's pixels are asked for while the one before is drawn.
+    void Flush() {
+        const Target& t = *s_[0].target;
+        const Setup& s = s_[0];
+        if (count_ > 0) Prefetch(t.bits + static_cast<size_t>(rows_[0].y) * t.pitch, rows_[0].x, rows_[0].n, s.bytesPerPixel);
+        for (int i = 0; i < count_; ++i) {
+            const Row& r = rows_[i];
+            if (i + 1 < count_) {
+                const Row& next = rows_[i + 1];
+                Prefetch(t.bits + static_cast<size_t>(next.y) * t.pitch, next.x, next.n, s.bytesPerPixel);
+            }
+            if (r.direct) {
+                s.sample.Row(tex_.texels, tex_.stride, r.runs, r.count, r.n, buffer_);
+            } else {
+                for (int k = 0, offset = 0; k < r.count; offset += r.runs[k].n, ++k)
+                    SampleFrom(*r.setups[k], r.at[k], r.runs[k].n, buffer_ + offset);
+            }
+            s.combine(t.bits + static_cast<size_t>(r.y) * t.pitch, r.x, r.n, buffer_, s.color, s.pipe->srcBlend,
+                      s.pipe->dstBlend);
+        }
+        count_ = 0;
     }
-    s[0].combine(row, x, n, buffer, s[0].color, s[0].pipe->srcBlend, s[0].pipe->dstBlend);
-}
+
+private:
+    static constexpr int kRows = 32;
+    struct Row {
+        int y, x, n, count;
+        bool direct;  // every sample inside the texture: the row sampler
+        const Setup* setups[2];
+        TexelPoint at[2];
+        TexelRun runs[2];
+    };
+    const Setup* s_;
+    const Texture& tex_;
+    int count_ = 0;
+    Row rows_[kRows];
+    alignas(64) uint32_t buffer_[kQuadRow + kSampleRowSlack];
+};
 
 // A quad of two triangles that share an edge and lie on its two sides (a
 // turned or stretched picture), drawn row by row: on each row the spans of
@@ -973,9 +1017,9 @@ bool DrawQuad(const Setup* s, const double* xs, const double* ys) {
     const Pipeline& pipe = *s[0].pipe;
     const int64_t width = (*std::max_element(X, X + 6) - *std::min_element(X, X + 6)) / kSub + 2;
     if (s[0].flat && pipe.texture && !pipe.linear && width <= kQuadRow) {
-        alignas(64) uint32_t buffer[kQuadRow + kSampleRowSlack];
+        QuadRows quad(s);
         WalkQuad(s, rows, live, y0, y1,
-                 [&](int y, const SpanBatch::Piece* pieces, int count) { DrawQuadRow(s, y, pieces, count, buffer); });
+                 [&](int y, const SpanBatch::Piece* pieces, int count) { quad.Add(y, pieces, count); });
         return true;
     }
     SpanBatch batch(s[0]);

@@ -12,6 +12,7 @@
 #pragma GCC target("avx2")
 #endif
 
+#define QOR_RASTER_BLOCK 16
 #define QOR_RASTER_ISA avx2
 #include "platform/ddraw/raster_blend_loops.h"
 

@@ -11,6 +11,7 @@
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")
 #endif
 
+#define QOR_RASTER_BLOCK 32
 #define QOR_RASTER_ISA avx512
 #include "platform/ddraw/raster_blend_loops.h"
 
