@@ -60,7 +60,7 @@ constexpr int kWideSpan = 64;
 // The blend loops of one primitive: a narrow and a wide one. The loops end
 // a span with one more whole block (see BlendSpan), so the widest set pays
 // from spans of a few of its steps on; below kWideBlend pixels, where it
-// has none, AVX2 (or SSE2) blends.
+// has none, SSE2 blends.
 constexpr int kWideBlend = 16;
 struct Combiner {
     CombineFn narrow = nullptr, wide = nullptr;
@@ -133,9 +133,7 @@ Reverser PickReverse() {
 Combiner PickCombine(PixelLayout layout, const Pipeline& p, bool mod) {
     const BlendKind b = KindOf(p);
     const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
-    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced
-                                  : wide == InstructionSet::AVX512 ? InstructionSet::AVX2
-                                                                   : wide;
+    const InstructionSet narrow = g_forced != InstructionSet::Auto ? g_forced : InstructionSet::SSE2;
     return Combiner{LoopsOf(narrow, layout, b, p.srcBlend, p.dstBlend, mod),
                     LoopsOf(wide, layout, b, p.srcBlend, p.dstBlend, mod)};
 }
