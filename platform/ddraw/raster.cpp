@@ -176,10 +176,18 @@ inline double NearestEven(double x) {
 // 16.16 fixed point of a texel coordinate, kept far from int64's limits:
 // within a billion texels (far past any texture), a span's 256 steps of
 // such a size still fit.
+// It is RoundHalfAway(t x 65536) worked out from the truncation of twice
+// that (exact, as both are t times a power of two): for x >= 0,
+// floor(x + 1/2) = floor((floor(2x) + 1) / 2), and the other half mirrors
+// it. One conversion and a few integer steps, where the truncation, its
+// conversion back and the comparisons would follow one another.
 inline int64_t ToFixed(double t) {
     if (!(t == t)) return 0;
     t = std::max(-1e9, std::min(1e9, t));
-    return RoundHalfAway(t * 65536.0);
+    const int64_t twice = static_cast<int64_t>(t * 131072.0);
+    const int64_t sign = twice >> 63;  // 0 or -1
+    const int64_t half = (((twice ^ sign) - sign) + 1) >> 1;
+    return (half ^ sign) - sign;
 }
 
 // An attribute plane a(x, y) = a0 + ax (x - x0) + ay (y - y0).
