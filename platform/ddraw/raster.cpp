@@ -287,16 +287,32 @@ inline TexelPoint PointAt(const Setup& s, int x, int y) {
 // Where the n point samples of a span from `at` fall: inside the texture
 // (the first and last, and so all of them), and within 32-bit steps (every
 // sample lies between the end points, all far from int32's limits).
-struct Reach {
-    bool inside, small;
-};
-inline Reach ReachOf(const Setup& s, const Texture& tex, TexelPoint at, int n) {
+constexpr int64_t kSmall = int64_t(1) << 29;
+inline bool InsideOf(const Setup& s, const Texture& tex, TexelPoint at, int n) {
     const int64_t lastU = at.u + s.stepU * (n - 1), lastV = at.v + s.stepV * (n - 1);
     const int64_t tx0 = at.u >> 16, tx1 = lastU >> 16, ty0 = at.v >> 16, ty1 = lastV >> 16;
-    constexpr int64_t kSmall = int64_t(1) << 29;
-    return Reach{std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < tex.width && std::min(ty0, ty1) >= 0 &&
-                     std::max(ty0, ty1) < tex.height,
-                 std::max({std::abs(at.u), std::abs(at.v), std::abs(lastU), std::abs(lastV)}) < kSmall};
+    return std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < tex.width && std::min(ty0, ty1) >= 0 &&
+           std::max(ty0, ty1) < tex.height;
+}
+inline bool SmallOf(const Setup& s, TexelPoint at, int n) {
+    const int64_t lastU = at.u + s.stepU * (n - 1), lastV = at.v + s.stepV * (n - 1);
+    return std::max({std::abs(at.u), std::abs(at.v), std::abs(lastU), std::abs(lastV)}) < kSmall;
+}
+
+// Whether every span of at most n pixels starting in the box [x0, x1] x
+// [y0, y1] is small (SmallOf), proven from the planes alone: a plane's
+// value there is at most |a0| + |ax| dx + |ay| dy, dx and dy the farthest
+// the box reaches from the plane's origin (rounding adds far less than the
+// margin taken), and the span's steps add at most n times a step.
+bool SmallInBox(const Setup& s, int64_t x0, int64_t x1, int64_t y0, int64_t y1, int n) {
+    for (const Plane* p : {&s.U, &s.V}) {
+        const double dx = std::max(std::fabs(x0 - p->x0), std::fabs(x1 - p->x0));
+        const double dy = std::max(std::fabs(y0 - p->y0), std::fabs(y1 - p->y0));
+        const double reach = (std::fabs(p->a0) + std::fabs(p->ax) * dx + std::fabs(p->ay) * dy) * 65536.0 +
+                             (std::fabs(p->ax) * 65536.0 + 1) * n;
+        if (!(reach < double(kSmall) / 2)) return false;
+    }
+    return true;
 }
 
 // The samplers' run of such a span (the steps of a single sample are 0).
@@ -311,8 +327,7 @@ void SampleFrom(const Setup& s, TexelPoint at, int n, uint32_t* out) {
     int64_t U = at.u, V = at.v;
     const int64_t dU = s.stepU, dV = s.stepV;
     const int64_t tx0 = U >> 16, ty0 = V >> 16;
-    const Reach reach = ReachOf(s, *tex, at, n);
-    const bool inside = reach.inside, small = reach.small;
+    const bool inside = InsideOf(s, *tex, at, n), small = SmallOf(s, at, n);
     if (inside && dV == 0 && dU == 65536) {  // 1:1 copy of a texel row
         std::memcpy(out, tex->texels + ty0 * tex->stride + tx0, sizeof(uint32_t) * n);
         return;
@@ -611,6 +626,9 @@ public:
         *lo = l, *hi = h;
     }
     int64_t y0 = 0, y1 = -1;
+    // The columns any row's span lies within.
+    int64_t Left() const { return bx0_; }
+    int64_t Right() const { return bx1_; }
 
 private:
     int64_t ea_[3], eb_[3], flat_[3];  // flat_: the edge's constant less its fill-rule bias
@@ -922,7 +940,11 @@ constexpr int kQuadRow = kChunk;
 // in one call, else each piece is sampled as a span.
 class QuadRows {
 public:
-    explicit QuadRows(const Setup* s) : s_(s), tex_(*s[0].pipe->texture) {}
+    // s: the two triangles' setups, rows: their rows (those of live ones).
+    QuadRows(const Setup* s, const TriangleRows* rows, const bool* live) : s_(s), tex_(*s[0].pipe->texture) {
+        for (int k = 0; k < 2; ++k)
+            small_[k] = live[k] && SmallInBox(s[k], rows[k].Left(), rows[k].Right(), rows[k].y0, rows[k].y1, kQuadRow);
+    }
     ~QuadRows() { Flush(); }
     QuadRows(const QuadRows&) = delete;
     QuadRows& operator=(const QuadRows&) = delete;
@@ -936,8 +958,8 @@ public:
             const int n = pieces[k].x1 - pieces[k].x0 + 1;
             r.setups[k] = &piece;
             r.at[k] = PointAt(piece, pieces[k].x0, y);
-            const Reach reach = ReachOf(piece, tex_, r.at[k], n);
-            r.direct = r.direct && reach.inside && reach.small;
+            const bool small = small_[pieces[k].setup - s_] || SmallOf(piece, r.at[k], n);
+            r.direct = r.direct & InsideOf(piece, tex_, r.at[k], n) & small;
             r.runs[k] = RunOf(piece, r.at[k], n);
         }
         if (count_ == kRows) Flush();
@@ -977,6 +999,7 @@ private:
     };
     const Setup* s_;
     const Texture& tex_;
+    bool small_[2];  // every span of the triangle small (SmallInBox)
     int count_ = 0;
     Row rows_[kRows];
     alignas(64) uint32_t buffer_[kQuadRow + kSampleRowSlack];
@@ -1023,7 +1046,7 @@ bool DrawQuad(const Setup* s, const double* xs, const double* ys) {
     const Pipeline& pipe = *s[0].pipe;
     const int64_t width = (*std::max_element(X, X + 6) - *std::min_element(X, X + 6)) / kSub + 2;
     if (s[0].flat && pipe.texture && !pipe.linear && width <= kQuadRow) {
-        QuadRows quad(s);
+        QuadRows quad(s, rows, live);
         WalkQuad(s, rows, live, y0, y1,
                  [&](int y, const SpanBatch::Piece* pieces, int count) { quad.Add(y, pieces, count); });
         return true;
