@@ -934,7 +934,7 @@ constexpr int kQuadRow = kChunk;
 // one or two pieces side by side, drawn a block at a time: first every
 // row's first sample positions (each a chain of dependent multiplies and
 // adds, and the chains of different rows overlap), then row by row the
-// samples into a row buffer and at once their blending. Each piece's
+// samples into a row buffer and their blending (see Flush). Each piece's
 // colours are the very ones a span of its own gets: when every sample of
 // the row lies inside the texture, the row sampler takes the pieces' runs
 // in one call, else each piece is sampled as a span.
@@ -965,25 +965,15 @@ public:
         if (count_ == kRows) Flush();
     }
 
-    // Each row's pixels are asked for while the one before is drawn.
+    // Each row is sampled while the one before is blended, into the other
+    // of two buffers: the blend loops read texels stored a row earlier, not
+    // the moment before (a wide load of words just stored by narrower
+    // stores would wait on them), and the row's target pixels are asked for
+    // meanwhile.
     void Flush() {
-        const Target& t = *s_[0].target;
-        const Setup& s = s_[0];
-        if (count_ > 0) Prefetch(t.bits + static_cast<size_t>(rows_[0].y) * t.pitch, rows_[0].x, rows_[0].n, s.bytesPerPixel);
-        for (int i = 0; i < count_; ++i) {
-            const Row& r = rows_[i];
-            if (i + 1 < count_) {
-                const Row& next = rows_[i + 1];
-                Prefetch(t.bits + static_cast<size_t>(next.y) * t.pitch, next.x, next.n, s.bytesPerPixel);
-            }
-            if (r.direct) {
-                s.sample.Row(tex_.texels, tex_.stride, r.runs, r.count, r.n, buffer_);
-            } else {
-                for (int k = 0, offset = 0; k < r.count; offset += r.runs[k].n, ++k)
-                    SampleFrom(*r.setups[k], r.at[k], r.runs[k].n, buffer_ + offset);
-            }
-            s.combine(t.bits + static_cast<size_t>(r.y) * t.pitch, r.x, r.n, buffer_, s.color, s.pipe->srcBlend,
-                      s.pipe->dstBlend);
+        for (int i = 0; i <= count_; ++i) {
+            if (i < count_) Sample(rows_[i], buffers_[i & 1]);
+            if (i > 0) Blend(rows_[i - 1], buffers_[(i - 1) & 1]);
         }
         count_ = 0;
     }
@@ -997,12 +987,27 @@ private:
         TexelPoint at[2];
         TexelRun runs[2];
     };
+    void Sample(const Row& r, uint32_t* out) const {
+        const Target& t = *s_[0].target;
+        Prefetch(t.bits + static_cast<size_t>(r.y) * t.pitch, r.x, r.n, s_[0].bytesPerPixel);
+        if (r.direct) {
+            s_[0].sample.Row(tex_.texels, tex_.stride, r.runs, r.count, r.n, out);
+        } else {
+            for (int k = 0, offset = 0; k < r.count; offset += r.runs[k].n, ++k)
+                SampleFrom(*r.setups[k], r.at[k], r.runs[k].n, out + offset);
+        }
+    }
+    void Blend(const Row& r, const uint32_t* in) const {
+        const Target& t = *s_[0].target;
+        const Setup& s = s_[0];
+        s.combine(t.bits + static_cast<size_t>(r.y) * t.pitch, r.x, r.n, in, s.color, s.pipe->srcBlend, s.pipe->dstBlend);
+    }
     const Setup* s_;
     const Texture& tex_;
     bool small_[2];  // every span of the triangle small (SmallInBox)
     int count_ = 0;
     Row rows_[kRows];
-    alignas(64) uint32_t buffer_[kQuadRow + kSampleRowSlack];
+    alignas(64) uint32_t buffers_[2][kQuadRow + kSampleRowSlack];
 };
 
 // A quad of two triangles that share an edge and lie on its two sides (a
