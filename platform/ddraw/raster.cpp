@@ -53,8 +53,8 @@ CombineFn LoopsOf(InstructionSet set, PixelLayout layout, BlendKind b, uint32_t 
     }
 }
 
-// Spans this long and longer take the wide loops; shorter ones the SSE2
-// loops, whose steps of 8 pixels waste less at the span's ends.
+// Runs this long and longer take the wide samplers and reversers; shorter
+// ones the narrow ones, whose steps waste less at the run's ends.
 constexpr int kWideSpan = 64;
 
 // The blend loops of one primitive: a narrow and a wide one. The loops end
@@ -282,8 +282,6 @@ inline TexelPoint PointAt(const Setup& s, int x, int y) {
     return TexelPoint{ToFixed(s.U.At(fx, fy)), ToFixed(s.V.At(fx, fy))};
 }
 
-// The point samples of a span of n pixels (the texture's), the first at
-// `at` (see PointAt).
 // Where the n point samples of a span from `at` fall: inside the texture
 // (the first and last, and so all of them), and within 32-bit steps (every
 // sample lies between the end points, all far from int32's limits).
@@ -321,6 +319,8 @@ inline TexelRun RunOf(const Setup& s, TexelPoint at, int n) {
                     static_cast<int32_t>(n > 1 ? s.stepV : 0), n};
 }
 
+// The point samples of a span of n pixels (the texture's), the first at
+// `at` (see PointAt).
 void SampleFrom(const Setup& s, TexelPoint at, int n, uint32_t* out) {
     const Texture* tex = s.pipe->texture;
     const int w = tex->width, h = tex->height;
@@ -403,18 +403,20 @@ inline void Prefetch(const uint8_t* row, int x, int n, int bytesPerPixel) {
 #endif
 }
 
-// Modulates the n source colours of the span from pixel (x, y) by the
+// The n source colours of the span from pixel (x, y), modulated by the
 // shaded colour when the primitive's vertex colours differ.
-void Shade(const Setup& s, int y, int x, int n, uint32_t* out) {
-    if (s.flat) return;
-    for (int i = 0; i < n; ++i) {
-        uint32_t c = 0;
-        for (int k = 0; k < 4; ++k) {
-            double v = s.C[k].At(x + i, y);
-            v = v < 0 ? 0 : (v > 255 ? 255 : v);
-            c |= static_cast<uint32_t>(v) << (24 - 8 * k);
+void FetchColours(const Setup& s, int y, int x, int n, uint32_t* out) {
+    FetchSpan(s, x, y, n, out);
+    if (!s.flat) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t c = 0;
+            for (int k = 0; k < 4; ++k) {
+                double v = s.C[k].At(x + i, y);
+                v = v < 0 ? 0 : (v > 255 ? 255 : v);
+                c |= static_cast<uint32_t>(v) << (24 - 8 * k);
+            }
+            out[i] = Modulate(out[i], c);
         }
-        out[i] = Modulate(out[i], c);
     }
 }
 
@@ -422,13 +424,9 @@ void Shade(const Setup& s, int y, int x, int n, uint32_t* out) {
 // blend loops read texels stored well before: a wide load of words stored
 // a moment ago one by one would wait on the store buffer. Pixels of
 // different spans are distinct, so the order of blending does not matter.
-// The pieces' colours are fetched only when the batch is blended, their
-// first samples' positions all before any sample: each position is a chain
-// of dependent multiplies and adds, and taken together the chains of
-// different pieces overlap.
 class SpanBatch {
 public:
-    explicit SpanBatch(const Setup& s) : s_(s), points_(s.pipe->texture && !s.pipe->linear) {}
+    explicit SpanBatch(const Setup& s) : s_(s) {}
     ~SpanBatch() { Flush(); }
     SpanBatch(const SpanBatch&) = delete;
     SpanBatch& operator=(const SpanBatch&) = delete;
@@ -436,8 +434,8 @@ public:
     void Add(int y, int x0, int x1) {  // inclusive
         for (int x = x0; x <= x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x + 1);
-            if (used_ + n > kTexels || count_ == kSpans || pieceCount_ == kPieces) Flush();
-            pieces_[pieceCount_++] = Fetch{&s_, y, x, n, used_, {}};
+            if (used_ + n > kTexels || count_ == kSpans) Flush();
+            FetchColours(s_, y, x, n, texels_ + used_);
             Push(y, x, n);
         }
     }
@@ -456,28 +454,17 @@ public:
             for (int i = 0; i < count; ++i) SpanBatch(*pieces[i].setup).Add(y, pieces[i].x0, pieces[i].x1);
             return;
         }
-        // Each piece in chunks of kChunk: at most n / kChunk + count of them.
-        if (used_ + n > kTexels || count_ == kSpans || pieceCount_ + n / kChunk + count > kPieces) Flush();
+        if (used_ + n > kTexels || count_ == kSpans) Flush();
+        uint32_t* out = texels_ + used_;
         for (int i = 0; i < count; ++i)
             for (int x = pieces[i].x0; x <= pieces[i].x1; x += kChunk) {
                 const int m = std::min(kChunk, pieces[i].x1 - x + 1);
-                pieces_[pieceCount_++] = Fetch{pieces[i].setup, y, x, m, used_ + (x - pieces[0].x0), {}};
+                FetchColours(*pieces[i].setup, y, x, m, out + (x - pieces[0].x0));
             }
         Push(y, pieces[0].x0, n);
     }
 
     void Flush() {
-        if (points_)
-            for (int i = 0; i < pieceCount_; ++i) pieces_[i].at = PointAt(*pieces_[i].setup, pieces_[i].x, pieces_[i].y);
-        for (int i = 0; i < pieceCount_; ++i) {
-            const Fetch& f = pieces_[i];
-            uint32_t* out = texels_ + f.offset;
-            if (points_)
-                SampleFrom(*f.setup, f.at, f.n, out);
-            else
-                FetchSpan(*f.setup, f.x, f.y, f.n, out);
-            Shade(*f.setup, f.y, f.x, f.n, out);
-        }
         const Target& t = *s_.target;
         const Combiner& combine = s_.flat ? s_.combine : s_.combineNoMod;
         const uint32_t color = s_.flat ? s_.color : 0xFFFFFFFFu;
@@ -486,7 +473,7 @@ public:
             combine(t.bits + static_cast<size_t>(span.y) * t.pitch, span.x, span.n, texels_ + span.offset, color,
                     s_.pipe->srcBlend, s_.pipe->dstBlend);
         }
-        count_ = used_ = pieceCount_ = 0;
+        count_ = used_ = 0;
     }
 
 private:
@@ -495,22 +482,13 @@ private:
         Prefetch(s_.target->bits + static_cast<size_t>(y) * s_.target->pitch, x, n, s_.bytesPerPixel);
         used_ += n;
     }
-    static constexpr int kTexels = 2048, kSpans = 256, kPieces = 2 * kSpans + kTexels / kChunk;
+    static constexpr int kTexels = 2048, kSpans = 256;
     struct Span {
         int y, x, n, offset;
     };
-    // The colours of n pixels of row y from x on, to texels_ + offset;
-    // `at`: the first point sample's position, set in Flush.
-    struct Fetch {
-        const Setup* setup;
-        int y, x, n, offset;
-        TexelPoint at;
-    };
     const Setup& s_;
-    const bool points_;  // point-sampled texture
-    int count_ = 0, used_ = 0, pieceCount_ = 0;
+    int count_ = 0, used_ = 0;
     Span spans_[kSpans];
-    Fetch pieces_[kPieces];
     uint32_t texels_[kTexels];
 };
 
