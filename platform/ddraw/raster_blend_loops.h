@@ -164,7 +164,6 @@ QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Ra
     }
 }
 
-// n pixels from the targets `in` to `out` (the same or apart), W at a time.
 // n pixels blended in place, or from `in` to `out` apart.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
 QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict dst, int n, const uint32_t* __restrict src,
