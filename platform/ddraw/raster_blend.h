@@ -55,8 +55,8 @@ struct TexelRun {
 
 // The point samples of one or two runs side by side (count 1 or 2; the
 // two pieces of a row of a quad, each of its own triangle) to out[0, n0 +
-// n1), each run's as SampleFn gives them. The words of out from there to
-// kSampleRowSlack on may be overwritten.
+// n1), each run's as SampleFn gives them. Up to kSampleRowSlack words of out
+// past them may be overwritten.
 typedef void (*SampleRowFn)(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out);
 constexpr int kSampleRowSlack = 16;
 
