@@ -53,17 +53,21 @@ CombineFn LoopsOf(InstructionSet set, PixelLayout layout, BlendKind b, uint32_t 
     }
 }
 
-// Spans this long and longer take the wide loops; shorter ones the SSE2
-// loops, whose steps of 8 pixels waste less at the span's ends.
+// Runs this long and longer take the wide samplers and reversers; shorter
+// ones the narrow ones, whose steps waste less at the run's ends.
 constexpr int kWideSpan = 64;
 
-// The blend loops of one primitive: a narrow and a wide one.
+// The blend loops of one primitive: a narrow and a wide one. The loops end
+// a span with one more whole block (see BlendSpan), so the widest set pays
+// from spans of a few of its steps on; below kWideBlend pixels, where it
+// has none, SSE2 blends.
+constexpr int kWideBlend = 16;
 struct Combiner {
     CombineFn narrow = nullptr, wide = nullptr;
     explicit operator bool() const { return narrow != nullptr; }
     void operator()(uint8_t* row, int x0, int n, const uint32_t* src, uint32_t color, uint32_t sf,
                     uint32_t df) const {
-        (n >= kWideSpan ? wide : narrow)(row, x0, n, src, color, sf, df);
+        (n >= kWideBlend ? wide : narrow)(row, x0, n, src, color, sf, df);
     }
 };
 
@@ -78,18 +82,32 @@ SampleFn SamplerOf(InstructionSet set) {
 // The texel samplers of one primitive: gathering even a few texels beats
 // loading them one by one, but sixteen-lane gathers pay off on long runs
 // only, so runs shorter than kWideSpan take AVX2 where the machine has it.
+// The same for the rows of a quad (one or two runs, n texels in all).
 struct Sampler {
     SampleFn narrow = nullptr, wide = nullptr;
+    SampleRowFn rowNarrow = nullptr, rowWide = nullptr;
     void operator()(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                     uint32_t* out) const {
         (n >= kWideSpan ? wide : narrow)(texels, stride, u, v, du, dv, n, out);
     }
+    void Row(const uint32_t* texels, int stride, const TexelRun* runs, int count, int n, uint32_t* out) const {
+        (n >= kWideSpan ? rowWide : rowNarrow)(texels, stride, runs, count, out);
+    }
 };
 
+SampleRowFn RowSamplerOf(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::AVX512: return avx512::SampleRow;
+        case InstructionSet::AVX2: return avx2::SampleRow;
+        default: return sse2::SampleRow;
+    }
+}
+
 Sampler PickSample() {
-    if (g_forced != InstructionSet::Auto) return Sampler{SamplerOf(g_forced), SamplerOf(g_forced)};
-    const InstructionSet wide = Widest();
-    return Sampler{SamplerOf(wide == InstructionSet::AVX512 ? InstructionSet::AVX2 : wide), SamplerOf(wide)};
+    const InstructionSet wide = g_forced != InstructionSet::Auto ? g_forced : Widest();
+    const InstructionSet narrow =
+        g_forced != InstructionSet::Auto || wide != InstructionSet::AVX512 ? wide : InstructionSet::AVX2;
+    return Sampler{SamplerOf(narrow), SamplerOf(wide), RowSamplerOf(narrow), RowSamplerOf(wide)};
 }
 
 // Reversed copies of texel rows: the wide set's for long rows.
@@ -182,10 +200,18 @@ inline int64_t FloorToInt(double x) {
 // 16.16 fixed point of a texel coordinate, kept far from int64's limits:
 // within a billion texels (far past any texture), a span's 256 steps of
 // such a size still fit.
+// It is RoundHalfAway(t x 65536) worked out from the truncation of twice
+// that (exact, as both are t times a power of two): for x >= 0,
+// floor(x + 1/2) = floor((floor(2x) + 1) / 2), and the other half mirrors
+// it. One conversion and a few integer steps, where the truncation, its
+// conversion back and the comparisons would follow one another.
 inline int64_t ToFixed(double t) {
     if (!(t == t)) return 0;
     t = std::max(-1e9, std::min(1e9, t));
-    return RoundHalfAway(t * 65536.0);
+    const int64_t twice = static_cast<int64_t>(t * 131072.0);
+    const int64_t sign = twice >> 63;  // 0 or -1
+    const int64_t half = (((twice ^ sign) - sign) + 1) >> 1;
+    return (half ^ sign) - sign;
 }
 
 // An attribute plane a(x, y) = a0 + ax (x - x0) + ay (y - y0).
@@ -271,51 +297,68 @@ void SampleSpan(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv
     run(texels, stride, u + du * first, v + dv * first, du, dv, last - first, out + first);
 }
 
-// Fetches n source colours of the span starting at pixel (x, y).
-void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
-    const Texture* tex = s.pipe->texture;
-    if (!tex) {
-        for (int i = 0; i < n; ++i) out[i] = 0xFFFFFFFFu;
-        return;
-    }
+// The 16.16 texel position of the point sample of pixel (x, y).
+struct TexelPoint {
+    int64_t u, v;
+};
+inline TexelPoint PointAt(const Setup& s, int x, int y) {
     const double fx = x, fy = y;
-    const int w = tex->width, h = tex->height;
-    if (s.pipe->linear) {
-        int64_t U = ToFixed(s.U.At(fx, fy) - 0.5), V = ToFixed(s.V.At(fx, fy) - 0.5);
-        const int64_t dU = s.stepU, dV = s.stepV;
-        for (int i = 0; i < n; ++i, U += dU, V += dV) {
-            const int64_t ix = U >> 16, iy = V >> 16;
-            const uint32_t fu = static_cast<uint32_t>((U >> 8) & 255), fv = static_cast<uint32_t>((V >> 8) & 255);
-            const int x0 = WrapIndex(ix, w, s.pipe->wrapU), x1 = WrapIndex(ix + 1, w, s.pipe->wrapU);
-            const int y0 = WrapIndex(iy, h, s.pipe->wrapV), y1 = WrapIndex(iy + 1, h, s.pipe->wrapV);
-            const uint32_t t00 = tex->texels[y0 * tex->stride + x0], t10 = tex->texels[y0 * tex->stride + x1];
-            const uint32_t t01 = tex->texels[y1 * tex->stride + x0], t11 = tex->texels[y1 * tex->stride + x1];
-            uint32_t o = 0;
-            for (int sh = 0; sh <= 24; sh += 8) {
-                const uint32_t a = (t00 >> sh) & 255, b = (t10 >> sh) & 255, c = (t01 >> sh) & 255,
-                               d = (t11 >> sh) & 255;
-                const uint32_t top = a * (256 - fu) + b * fu, bottom = c * (256 - fu) + d * fu;
-                o |= (((top * (256 - fv) + bottom * fv) + 32768) >> 16) << sh;
-            }
-            out[i] = o;
-        }
-        return;
+    return TexelPoint{ToFixed(s.U.At(fx, fy)), ToFixed(s.V.At(fx, fy))};
+}
+
+// Where the n point samples of a span from `at` fall: inside the texture
+// (the first and last, and so all of them), and within 32-bit steps (every
+// sample lies between the end points, all far from int32's limits).
+constexpr int64_t kSmall = int64_t(1) << 29;
+inline bool InsideOf(const Setup& s, const Texture& tex, TexelPoint at, int n) {
+    const int64_t lastU = at.u + s.stepU * (n - 1), lastV = at.v + s.stepV * (n - 1);
+    const int64_t tx0 = at.u >> 16, tx1 = lastU >> 16, ty0 = at.v >> 16, ty1 = lastV >> 16;
+    return std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < tex.width && std::min(ty0, ty1) >= 0 &&
+           std::max(ty0, ty1) < tex.height;
+}
+inline bool SmallOf(const Setup& s, TexelPoint at, int n) {
+    const int64_t lastU = at.u + s.stepU * (n - 1), lastV = at.v + s.stepV * (n - 1);
+    return std::max({std::abs(at.u), std::abs(at.v), std::abs(lastU), std::abs(lastV)}) < kSmall;
+}
+
+// Whether every span of at most n pixels starting in the box [x0, x1] x
+// [y0, y1] is small (SmallOf), proven from the planes alone: a plane's
+// value there is at most |a0| + |ax| dx + |ay| dy, dx and dy the farthest
+// the box reaches from the plane's origin (rounding adds far less than the
+// margin taken), and the span's steps add at most n times a step.
+bool SmallInBox(const Setup& s, int64_t x0, int64_t x1, int64_t y0, int64_t y1, int n) {
+    for (const Plane* p : {&s.U, &s.V}) {
+        const double dx = std::max(std::fabs(x0 - p->x0), std::fabs(x1 - p->x0));
+        const double dy = std::max(std::fabs(y0 - p->y0), std::fabs(y1 - p->y0));
+        const double reach = (std::fabs(p->a0) + std::fabs(p->ax) * dx + std::fabs(p->ay) * dy) * 65536.0 +
+                             (std::fabs(p->ax) * 65536.0 + 1) * n;
+        if (!(reach < double(kSmall) / 2)) return false;
     }
-    int64_t U = ToFixed(s.U.At(fx, fy)), V = ToFixed(s.V.At(fx, fy));
+    return true;
+}
+
+// The samplers' run of such a span (the steps of a single sample are 0).
+inline TexelRun RunOf(const Setup& s, TexelPoint at, int n) {
+    return TexelRun{static_cast<int32_t>(at.u), static_cast<int32_t>(at.v), static_cast<int32_t>(n > 1 ? s.stepU : 0),
+                    static_cast<int32_t>(n > 1 ? s.stepV : 0), n};
+}
+
+// The point samples of a span of n pixels (the texture's), the first at
+// `at` (see PointAt).
+void SampleFrom(const Setup& s, TexelPoint at, int n, uint32_t* out) {
+    const Texture* tex = s.pipe->texture;
+    const int w = tex->width, h = tex->height;
+    int64_t U = at.u, V = at.v;
     const int64_t dU = s.stepU, dV = s.stepV;
-    const int64_t lastU = U + dU * (n - 1), lastV = V + dV * (n - 1);
-    const int64_t tx0 = U >> 16, tx1 = lastU >> 16, ty0 = V >> 16, ty1 = lastV >> 16;
-    const bool inside = std::min(tx0, tx1) >= 0 && std::max(tx0, tx1) < w && std::min(ty0, ty1) >= 0 &&
-                        std::max(ty0, ty1) < h;
-    constexpr int64_t kSmall = int64_t(1) << 29;
-    const bool small = std::max({std::abs(U), std::abs(V), std::abs(lastU), std::abs(lastV)}) < kSmall;
+    const int64_t tx0 = U >> 16, ty0 = V >> 16;
+    const bool inside = InsideOf(s, *tex, at, n), small = SmallOf(s, at, n);
     if (inside && dV == 0 && dU == 65536) {  // 1:1 copy of a texel row
         std::memcpy(out, tex->texels + ty0 * tex->stride + tx0, sizeof(uint32_t) * n);
         return;
     }
     if (inside && small) {  // every sample inside the texture: no addressing
-        s.sample(tex->texels, tex->stride, static_cast<int32_t>(U), static_cast<int32_t>(V),
-                 static_cast<int32_t>(n > 1 ? dU : 0), static_cast<int32_t>(n > 1 ? dV : 0), n, out);
+        const TexelRun run = RunOf(s, at, n);
+        s.sample(tex->texels, tex->stride, run.u, run.v, run.du, run.dv, n, out);
         return;
     }
     if (inside && dV == 0) {
@@ -336,6 +379,39 @@ void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
     }
     for (int i = 0; i < n; ++i, U += dU, V += dV)
         out[i] = tex->texels[WrapIndex(V >> 16, h, wv) * tex->stride + WrapIndex(U >> 16, w, wu)];
+}
+
+// Fetches n source colours of the span starting at pixel (x, y).
+void FetchSpan(const Setup& s, int x, int y, int n, uint32_t* out) {
+    const Texture* tex = s.pipe->texture;
+    if (!tex) {
+        for (int i = 0; i < n; ++i) out[i] = 0xFFFFFFFFu;
+        return;
+    }
+    if (s.pipe->linear) {
+        const double fx = x, fy = y;
+        const int w = tex->width, h = tex->height;
+        int64_t U = ToFixed(s.U.At(fx, fy) - 0.5), V = ToFixed(s.V.At(fx, fy) - 0.5);
+        const int64_t dU = s.stepU, dV = s.stepV;
+        for (int i = 0; i < n; ++i, U += dU, V += dV) {
+            const int64_t ix = U >> 16, iy = V >> 16;
+            const uint32_t fu = static_cast<uint32_t>((U >> 8) & 255), fv = static_cast<uint32_t>((V >> 8) & 255);
+            const int x0 = WrapIndex(ix, w, s.pipe->wrapU), x1 = WrapIndex(ix + 1, w, s.pipe->wrapU);
+            const int y0 = WrapIndex(iy, h, s.pipe->wrapV), y1 = WrapIndex(iy + 1, h, s.pipe->wrapV);
+            const uint32_t t00 = tex->texels[y0 * tex->stride + x0], t10 = tex->texels[y0 * tex->stride + x1];
+            const uint32_t t01 = tex->texels[y1 * tex->stride + x0], t11 = tex->texels[y1 * tex->stride + x1];
+            uint32_t o = 0;
+            for (int sh = 0; sh <= 24; sh += 8) {
+                const uint32_t a = (t00 >> sh) & 255, b = (t10 >> sh) & 255, c = (t01 >> sh) & 255,
+                               d = (t11 >> sh) & 255;
+                const uint32_t top = a * (256 - fu) + b * fu, bottom = c * (256 - fu) + d * fu;
+                o |= (((top * (256 - fv) + bottom * fv) + 32768) >> 16) << sh;
+            }
+            out[i] = o;
+        }
+        return;
+    }
+    SampleFrom(s, PointAt(s, x, y), n, out);
 }
 
 // Asks for the target pixels [x, x + n) of a row to be brought into the
@@ -579,6 +655,9 @@ public:
         *lo = l, *hi = h;
     }
     int64_t y0 = 0, y1 = -1;
+    // The columns any row's span lies within.
+    int64_t Left() const { return bx0_; }
+    int64_t Right() const { return bx1_; }
 
 private:
     int64_t ea_[3], eb_[3], flat_[3];  // flat_: the edge's constant less its fill-rule bias
@@ -892,6 +971,113 @@ int Side(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy)
     return (cross > 0) - (cross < 0);
 }
 
+// The rows y0..y1 of a quad's two triangles, each handed to
+// row(y, pieces, count) as its pieces side by side, left to right (two
+// pieces apart are handed one by one).
+template <typename Row>
+void WalkQuad(const Setup* s, TriangleRows* rows, const bool* live, int64_t y0, int64_t y1, Row&& row) {
+    for (int64_t y = y0; y <= y1; ++y) {
+        SpanBatch::Piece pieces[2];
+        int n = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (!live[k] || y < rows[k].y0 || y > rows[k].y1) continue;
+            int64_t lo, hi;
+            rows[k].Next(y, &lo, &hi);
+            if (lo <= hi) pieces[n++] = SpanBatch::Piece{&s[k], static_cast<int>(lo), static_cast<int>(hi)};
+        }
+        if (n == 2 && pieces[1].x1 + 1 == pieces[0].x0) std::swap(pieces[0], pieces[1]);
+        if (n == 2 && pieces[0].x1 + 1 != pieces[1].x0) {  // apart: each on its own
+            row(static_cast<int>(y), &pieces[0], 1);
+            row(static_cast<int>(y), &pieces[1], 1);
+        } else if (n > 0) {
+            row(static_cast<int>(y), pieces, n);
+        }
+    }
+}
+
+// The longest row of a QuadRows: one fetch chunk.
+constexpr int kQuadRow = kChunk;
+
+// The rows of a flat, point-sampled quad, each at most kQuadRow pixels in
+// one or two pieces side by side, drawn a block at a time: first every
+// row's first sample positions (each a chain of dependent multiplies and
+// adds, and the chains of different rows overlap), then row by row the
+// samples into a row buffer and their blending (see Flush). Each piece's
+// colours are the very ones a span of its own gets: when every sample of
+// the row lies inside the texture, the row sampler takes the pieces' runs
+// in one call, else each piece is sampled as a span.
+class QuadRows {
+public:
+    // s: the two triangles' setups, rows: their rows (those of live ones).
+    QuadRows(const Setup* s, const TriangleRows* rows, const bool* live) : s_(s), tex_(*s[0].pipe->texture) {
+        for (int k = 0; k < 2; ++k)
+            small_[k] = live[k] && SmallInBox(s[k], rows[k].Left(), rows[k].Right(), rows[k].y0, rows[k].y1, kQuadRow);
+    }
+    ~QuadRows() { Flush(); }
+    QuadRows(const QuadRows&) = delete;
+    QuadRows& operator=(const QuadRows&) = delete;
+
+    void Add(int y, const SpanBatch::Piece* pieces, int count) {
+        Row& r = rows_[count_++];
+        r.y = y, r.x = pieces[0].x0, r.n = pieces[count - 1].x1 - r.x + 1, r.count = count;
+        r.direct = true;
+        for (int k = 0; k < count; ++k) {
+            const Setup& piece = *pieces[k].setup;
+            const int n = pieces[k].x1 - pieces[k].x0 + 1;
+            r.setups[k] = &piece;
+            r.at[k] = PointAt(piece, pieces[k].x0, y);
+            const bool small = small_[pieces[k].setup - s_] || SmallOf(piece, r.at[k], n);
+            r.direct = r.direct & InsideOf(piece, tex_, r.at[k], n) & small;
+            r.runs[k] = RunOf(piece, r.at[k], n);
+        }
+        if (count_ == kRows) Flush();
+    }
+
+    // Each row is sampled while the one before is blended, into the other
+    // of two buffers: the blend loops read texels stored a row earlier, not
+    // the moment before (a wide load of words just stored by narrower
+    // stores would wait on them), and the row's target pixels are asked for
+    // meanwhile.
+    void Flush() {
+        for (int i = 0; i <= count_; ++i) {
+            if (i < count_) Sample(rows_[i], buffers_[i & 1]);
+            if (i > 0) Blend(rows_[i - 1], buffers_[(i - 1) & 1]);
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kRows = 32;
+    struct Row {
+        int y, x, n, count;
+        bool direct;  // every sample inside the texture: the row sampler
+        const Setup* setups[2];
+        TexelPoint at[2];
+        TexelRun runs[2];
+    };
+    void Sample(const Row& r, uint32_t* out) const {
+        const Target& t = *s_[0].target;
+        Prefetch(t.bits + static_cast<size_t>(r.y) * t.pitch, r.x, r.n, s_[0].bytesPerPixel);
+        if (r.direct) {
+            s_[0].sample.Row(tex_.texels, tex_.stride, r.runs, r.count, r.n, out);
+        } else {
+            for (int k = 0, offset = 0; k < r.count; offset += r.runs[k].n, ++k)
+                SampleFrom(*r.setups[k], r.at[k], r.runs[k].n, out + offset);
+        }
+    }
+    void Blend(const Row& r, const uint32_t* in) const {
+        const Target& t = *s_[0].target;
+        const Setup& s = s_[0];
+        s.combine(t.bits + static_cast<size_t>(r.y) * t.pitch, r.x, r.n, in, s.color, s.pipe->srcBlend, s.pipe->dstBlend);
+    }
+    const Setup* s_;
+    const Texture& tex_;
+    bool small_[2];  // every span of the triangle small (SmallInBox)
+    int count_ = 0;
+    Row rows_[kRows];
+    alignas(64) uint32_t buffers_[2][kQuadRow + kSampleRowSlack];
+};
+
 // A quad of two triangles that share an edge and lie on its two sides (a
 // turned or stretched picture), drawn row by row: on each row the spans of
 // the two triangles, which touch there, are blended as one. Every pixel
@@ -928,24 +1114,19 @@ bool DrawQuad(const Setup* s, const double* xs, const double* ys) {
     if (!live[0] && !live[1]) return true;
     const int64_t y0 = live[0] && live[1] ? std::min(rows[0].y0, rows[1].y0) : rows[live[0] ? 0 : 1].y0;
     const int64_t y1 = live[0] && live[1] ? std::max(rows[0].y1, rows[1].y1) : rows[live[0] ? 0 : 1].y1;
-    SpanBatch batch(s[0]);
-    for (int64_t y = y0; y <= y1; ++y) {
-        SpanBatch::Piece pieces[2];
-        int n = 0;
-        for (int k = 0; k < 2; ++k) {
-            if (!live[k] || y < rows[k].y0 || y > rows[k].y1) continue;
-            int64_t lo, hi;
-            rows[k].Next(y, &lo, &hi);
-            if (lo <= hi) pieces[n++] = SpanBatch::Piece{&s[k], static_cast<int>(lo), static_cast<int>(hi)};
-        }
-        if (n == 2 && pieces[1].x1 + 1 == pieces[0].x0) std::swap(pieces[0], pieces[1]);
-        if (n == 2 && pieces[0].x1 + 1 != pieces[1].x0) {  // apart: each on its own
-            batch.AddRow(static_cast<int>(y), &pieces[0], 1);
-            batch.AddRow(static_cast<int>(y), &pieces[1], 1);
-        } else if (n > 0) {
-            batch.AddRow(static_cast<int>(y), pieces, n);
-        }
+    // A flat, point-sampled quad whose rows fit the row buffer (and so each
+    // piece one fetch chunk, as a span's) is drawn row by row.
+    const Pipeline& pipe = *s[0].pipe;
+    const int64_t width = (*std::max_element(X, X + 6) - *std::min_element(X, X + 6)) / kSub + 2;
+    if (s[0].flat && pipe.texture && !pipe.linear && width <= kQuadRow) {
+        QuadRows quad(s, rows, live);
+        WalkQuad(s, rows, live, y0, y1,
+                 [&](int y, const SpanBatch::Piece* pieces, int count) { quad.Add(y, pieces, count); });
+        return true;
     }
+    SpanBatch batch(s[0]);
+    WalkQuad(s, rows, live, y0, y1,
+             [&](int y, const SpanBatch::Piece* pieces, int count) { batch.AddRow(y, pieces, count); });
     return true;
 }
 }  // namespace

@@ -74,9 +74,9 @@ void DrawLine(const Target& target, const Pipeline& pipeline, const Vertex& a, c
 void DrawPoint(const Target& target, const Pipeline& pipeline, const Vertex& p);
 
 // The instruction sets of the blend loops and texel samplers. By default
-// (Auto) spans of 64 pixels and more take the widest set the machine has,
-// shorter ones SSE2 for blending and AVX2 (where present) for sampling;
-// forcing a set (for tests) draws every span with it.
+// (Auto) spans take the widest set the machine has, for blending from 16
+// pixels on (shorter ones SSE2), for sampling from 64 on (shorter ones AVX2
+// where present); forcing a set (for tests) draws every span with it.
 enum class InstructionSet { Auto, SSE2, AVX2, AVX512 };
 bool Supports(InstructionSet set);
 const char* NameOf(InstructionSet set);

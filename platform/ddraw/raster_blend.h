@@ -46,17 +46,32 @@ typedef void (*CombineFn)(uint8_t*, int, int, const uint32_t*, uint32_t, uint32_
 typedef void (*SampleFn)(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                          uint32_t* out);
 
+// A run of n point samples inside the texture for SampleRow: from (u, v)
+// in 16.16 texel units, stepping (du, dv), as SampleFn takes them.
+struct TexelRun {
+    int32_t u, v, du, dv;
+    int n;
+};
+
+// The point samples of one or two runs side by side (count 1 or 2; the
+// two pieces of a row of a quad, each of its own triangle) to out[0, n0 +
+// n1), each run's as SampleFn gives them. Up to kSampleRowSlack words of out
+// past them may be overwritten.
+typedef void (*SampleRowFn)(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out);
+constexpr int kSampleRowSlack = 16;
+
 // out[i] = last[-i] for i < n: a texel row read backwards.
 typedef void (*ReverseFn)(const uint32_t* last, int n, uint32_t* out);
 
 // The loops of one instruction set: PickCombine for a target layout (16- or
 // 32-bit), a blend kind with its factors, and colour modulation (null for a
-// layout without loops); SampleRun; ReverseRun.
+// layout without loops); SampleRun; SampleRow; ReverseRun.
 #define QOR_RASTER_DECLARE_LOOPS(isa)                                                               \
     namespace isa {                                                                                 \
     CombineFn PickCombine(PixelLayout layout, BlendKind kind, uint32_t sf, uint32_t df, bool mod); \
     void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,   \
                    uint32_t* out);                                                                  \
+    void SampleRow(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out);   \
     void ReverseRun(const uint32_t* last, int n, uint32_t* out);                                    \
     }
 QOR_RASTER_DECLARE_LOOPS(sse2)

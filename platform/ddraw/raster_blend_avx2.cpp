@@ -12,6 +12,7 @@
 #pragma GCC target("avx2")
 #endif
 
+#define QOR_RASTER_BLOCK 16
 #define QOR_RASTER_ISA avx2
 #include "platform/ddraw/raster_blend_loops.h"
 
@@ -45,6 +46,41 @@ void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t
     }
 #else
     for (int i = 0; i < n; ++i) out[i] = SampleAt(texels, stride, u, v, du, dv, i);
+#endif
+}
+
+// Eight texels a step as SampleRun gathers them, each lane from the run its
+// place in the row falls in (see RowRunsOf). The last step's lanes past the
+// row load nothing and store zero into the slack.
+void SampleRow(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out) {
+#if defined(__x86_64__)
+    const RowRuns row = RowRunsOf(runs, count);
+    const TexelRun &a = row.first, &b = row.second;
+    const int n0 = a.n, n = row.n;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), w = _mm256_set1_epi32(stride);
+    auto start = [&lane](int32_t origin, int32_t step) {
+        return _mm256_add_epi32(_mm256_set1_epi32(origin), _mm256_mullo_epi32(lane, _mm256_set1_epi32(step)));
+    };
+    __m256i ua = start(a.u, a.du), va = start(a.v, a.dv), ub = start(b.u, b.du), vb = start(b.v, b.dv);
+    const __m256i sua = _mm256_slli_epi32(_mm256_set1_epi32(a.du), 3), sva = _mm256_slli_epi32(_mm256_set1_epi32(a.dv), 3);
+    const __m256i sub = _mm256_slli_epi32(_mm256_set1_epi32(b.du), 3), svb = _mm256_slli_epi32(_mm256_set1_epi32(b.dv), 3);
+    const __m256i lastOfFirst = _mm256_set1_epi32(n0 - 1), total = _mm256_set1_epi32(n), eight = _mm256_set1_epi32(8);
+    __m256i at = lane;  // the lanes' places in the row
+    for (int i = 0; i < n; i += 8) {
+        const __m256i second = _mm256_cmpgt_epi32(at, lastOfFirst);
+        const __m256i uu = _mm256_blendv_epi8(ua, ub, second), vv = _mm256_blendv_epi8(va, vb, second);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), w), _mm256_srai_epi32(uu, 16));
+        const __m256i got = n - i >= 8 ? _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4)
+                                       : _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                                     reinterpret_cast<const int*>(texels), index,
+                                                                     _mm256_cmpgt_epi32(total, at), 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), got);
+        ua = _mm256_add_epi32(ua, sua), va = _mm256_add_epi32(va, sva);
+        ub = _mm256_add_epi32(ub, sub), vb = _mm256_add_epi32(vb, svb);
+        at = _mm256_add_epi32(at, eight);
+    }
+#else
+    SampleRunsInTurn(texels, stride, runs, count, out);
 #endif
 }
 

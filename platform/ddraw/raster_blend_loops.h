@@ -21,6 +21,13 @@
 namespace raster {
 namespace QOR_RASTER_ISA {
 
+// The pixels of the blend loops' blocks: a vector of 16-bit channels.
+#if defined(QOR_RASTER_BLOCK)
+constexpr int kBlendBlock = QOR_RASTER_BLOCK;
+#else
+constexpr int kBlendBlock = 8;
+#endif
+
 // The same for x <= 65407 (every product or blend sum of two 0..255 pairs)
 // in 16-bit steps, which the compiler turns into 16-bit vector lanes:
 // Div255w(x) = Div255Ahead(x) / 256.
@@ -103,58 +110,100 @@ QOR_RASTER_LOOP inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_
     return Sat(v > 65535 ? 255 : Div255(v));
 }
 
+// The colour a source texel is modulated by (0..255 channels) and the blend
+// factors of a Generic kind.
+struct Blending {
+    uint16_t ca, cr, cg, cb;
+    uint32_t fs, fd;
+};
+
+// Modulates (optionally) the texel by the colour and blends it onto the
+// target pixel `old`: the pixel written. SF and DF are the blend factors of a
+// Generic kind, 0 when they are only known at run time.
+template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
+QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Raw old, uint32_t texel, const Blending& k) {
+    using F = Format<L>;
+    using Raw = typename F::Raw;
+    const uint32_t fs = SF ? SF : k.fs, fd = DF ? DF : k.fd;
+    // The channels out of the texel's two 16-bit halves.
+    const uint16_t high = static_cast<uint16_t>(texel >> 16), low = static_cast<uint16_t>(texel);
+    uint16_t sa = static_cast<uint16_t>(high >> 8), sr = static_cast<uint16_t>(high & 255),
+             sg = static_cast<uint16_t>(low >> 8), sb = static_cast<uint16_t>(low & 255);
+    if constexpr (Mod) {
+        sa = Div255w(sa * k.ca);
+        sr = Div255w(sr * k.cr);
+        sg = Div255w(sg * k.cg);
+        sb = Div255w(sb * k.cb);
+    }
+    if constexpr (B == BlendKind::None) {
+        (void)old, (void)fs, (void)fd;
+        return F::Pack(sr, sg, sb);
+    } else {
+        uint16_t dr, dg, db;
+        F::Unpack(old, dr, dg, db);
+        Raw out;
+        if constexpr (B == BlendKind::Normal) {
+            const uint16_t ia = static_cast<uint16_t>(255 - sa);
+            out = F::PackAhead(Div255Ahead(sr * sa + dr * ia), Div255Ahead(sg * sa + dg * ia),
+                               Div255Ahead(sb * sa + db * ia));
+        } else if constexpr (B == BlendKind::Additive) {
+            out = F::Pack(Sat(Div255w(sr * sa) + dr), Sat(Div255w(sg * sa) + dg), Sat(Div255w(sb * sa) + db));
+        } else {
+            out = F::Pack(GenericChannel(fs, fd, sr, sa, dr), GenericChannel(fs, fd, sg, sa, dg),
+                          GenericChannel(fs, fd, sb, sa, db));
+        }
+        // With SRCALPHA as the source factor an alpha of 0 leaves the pixel
+        // as it was. On 5-6-5 the formula gives that by itself (every bit
+        // of the pixel is read back and rewritten); elsewhere the pixel
+        // keeps bits the formula would clear.
+        if constexpr (B == BlendKind::Generic || L == PixelLayout::RGB565) {
+            return out;
+        } else {
+            return sa == 0 ? old : out;
+        }
+    }
+}
+
+// n pixels blended in place, or from `in` to `out` apart.
+template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
+QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict dst, int n, const uint32_t* __restrict src,
+                                     const Blending& k) {
+    for (int i = 0; i < n; ++i) dst[i] = BlendPixel<L, B, Mod, SF, DF>(dst[i], src[i], k);
+}
+template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
+QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict out, const typename Format<L>::Raw* __restrict in,
+                                     int n, const uint32_t* __restrict src, const Blending& k) {
+    for (int i = 0; i < n; ++i) out[i] = BlendPixel<L, B, Mod, SF, DF>(in[i], src[i], k);
+}
+
+// Spans of at least W pixels in whole blocks of W: the blocks from the start,
+// then one more ending at the span's end, over pixels the blocks before
+// have written already. That last block is blended first, aside, from the
+// pixels as they are before the span, and copied in at the end: it writes
+// its pixels with the very values the blocks before gave them, as each
+// pixel's result depends on its old value and its texel alone. (W is the
+// set's vector of 16-bit channels: a block is one step of its loop.)
+template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF, int W>
+QOR_RASTER_LOOP void BlendSpan(typename Format<L>::Raw* dst, int n, const uint32_t* __restrict src, const Blending& k) {
+    using Raw = typename Format<L>::Raw;
+    if (n < W) return BlendRun<L, B, Mod, SF, DF>(dst, n, src, k);
+    Raw last[W];
+    const int m = n / W * W;
+    if (m != n) BlendRun<L, B, Mod, SF, DF>(last, dst + n - W, W, src + n - W, k);
+    BlendRun<L, B, Mod, SF, DF>(dst, m, src, k);
+    if (m != n) __builtin_memcpy(dst + n - W, last, sizeof last);
+}
+
 // Modulates (optionally) by the colour, blends and writes n pixels starting
 // at column x0. The loops hold no branch and work on 16-bit channels, so the
 // compiler vectorises them. SF and DF are the blend factors of a Generic
 // kind, 0 when they are only known at run time.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF = 0, uint32_t DF = 0>
 QOR_RASTER_LOOP void Combine(uint8_t* row, int x0, int n, const uint32_t* __restrict src, uint32_t color, uint32_t sf, uint32_t df) {
-    using F = Format<L>;
-    using Raw = typename F::Raw;
-    Raw* __restrict dst = reinterpret_cast<Raw*>(row) + x0;
-    const uint16_t ca = static_cast<uint16_t>(color >> 24), cr = static_cast<uint16_t>((color >> 16) & 255),
-                   cg = static_cast<uint16_t>((color >> 8) & 255), cb = static_cast<uint16_t>(color & 255);
-    const uint32_t fs = SF ? SF : sf, fd = DF ? DF : df;
-    for (int i = 0; i < n; ++i) {
-        // The channels out of the texel's two 16-bit halves.
-        const uint32_t texel = src[i];
-        const uint16_t high = static_cast<uint16_t>(texel >> 16), low = static_cast<uint16_t>(texel);
-        uint16_t sa = static_cast<uint16_t>(high >> 8), sr = static_cast<uint16_t>(high & 255),
-                 sg = static_cast<uint16_t>(low >> 8), sb = static_cast<uint16_t>(low & 255);
-        if constexpr (Mod) {
-            sa = Div255w(sa * ca);
-            sr = Div255w(sr * cr);
-            sg = Div255w(sg * cg);
-            sb = Div255w(sb * cb);
-        }
-        if constexpr (B == BlendKind::None) {
-            dst[i] = F::Pack(sr, sg, sb);
-        } else {
-            const Raw old = dst[i];
-            uint16_t dr, dg, db;
-            F::Unpack(old, dr, dg, db);
-            Raw out;
-            if constexpr (B == BlendKind::Normal) {
-                const uint16_t ia = static_cast<uint16_t>(255 - sa);
-                out = F::PackAhead(Div255Ahead(sr * sa + dr * ia), Div255Ahead(sg * sa + dg * ia),
-                                   Div255Ahead(sb * sa + db * ia));
-            } else if constexpr (B == BlendKind::Additive) {
-                out = F::Pack(Sat(Div255w(sr * sa) + dr), Sat(Div255w(sg * sa) + dg), Sat(Div255w(sb * sa) + db));
-            } else {
-                out = F::Pack(GenericChannel(fs, fd, sr, sa, dr), GenericChannel(fs, fd, sg, sa, dg),
-                              GenericChannel(fs, fd, sb, sa, db));
-            }
-            // With SRCALPHA as the source factor an alpha of 0 leaves the pixel
-            // as it was. On 5-6-5 the formula gives that by itself (every bit
-            // of the pixel is read back and rewritten); elsewhere the pixel
-            // keeps bits the formula would clear.
-            if constexpr (B == BlendKind::Generic || L == PixelLayout::RGB565) {
-                dst[i] = out;
-            } else {
-                dst[i] = sa == 0 ? old : out;
-            }
-        }
-    }
+    using Raw = typename Format<L>::Raw;
+    const Blending k{static_cast<uint16_t>(color >> 24), static_cast<uint16_t>((color >> 16) & 255),
+                     static_cast<uint16_t>((color >> 8) & 255), static_cast<uint16_t>(color & 255), sf, df};
+    BlendSpan<L, B, Mod, SF, DF, kBlendBlock>(reinterpret_cast<Raw*>(row) + x0, n, src, k);
 }
 
 template <PixelLayout L, BlendKind B, uint32_t SF = 0, uint32_t DF = 0>
@@ -194,6 +243,33 @@ QOR_RASTER_LOOP void ReverseRun(const uint32_t* __restrict last, int n, uint32_t
 // One texel of a sampled run (the vector samplers' tail).
 inline uint32_t SampleAt(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t du, int32_t dv, int i) {
     return texels[((v + dv * i) >> 16) * stride + ((u + du * i) >> 16)];
+}
+
+// A row's runs for the vector samplers, whose lanes take their places in
+// the row from its start: the first run, n0 = first.n texels, and the
+// second (the first again for a row of one run, whose lanes are then all
+// past the row) with its origin moved back by n0 steps, so that lane i of
+// the row samples second at i - n0. The words wrap back exactly for the
+// lanes in the run; n: the texels in all.
+struct RowRuns {
+    TexelRun first, second;
+    int n;
+};
+inline RowRuns RowRunsOf(const TexelRun* runs, int count) {
+    RowRuns row{runs[0], runs[count - 1], count > 1 ? runs[0].n + runs[1].n : runs[0].n};
+    const uint32_t n0 = static_cast<uint32_t>(runs[0].n);
+    row.second.u = static_cast<int32_t>(static_cast<uint32_t>(row.second.u) - static_cast<uint32_t>(row.second.du) * n0);
+    row.second.v = static_cast<int32_t>(static_cast<uint32_t>(row.second.v) - static_cast<uint32_t>(row.second.dv) * n0);
+    return row;
+}
+
+// The runs of a row one after the other, texel by texel (the baseline's
+// SampleRow).
+inline void SampleRunsInTurn(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out) {
+    for (int k = 0; k < count; ++k) {
+        const TexelRun& r = runs[k];
+        for (int i = 0; i < r.n; ++i) *out++ = SampleAt(texels, stride, r.u, r.v, r.du, r.dv, i);
+    }
 }
 
 }  // namespace QOR_RASTER_ISA

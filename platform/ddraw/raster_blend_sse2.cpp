@@ -14,5 +14,9 @@ void SampleRun(const uint32_t* texels, int stride, int32_t u, int32_t v, int32_t
     for (int i = 0; i < n; ++i) out[i] = SampleAt(texels, stride, u, v, du, dv, i);
 }
 
+void SampleRow(const uint32_t* texels, int stride, const TexelRun* runs, int count, uint32_t* out) {
+    SampleRunsInTurn(texels, stride, runs, count, out);
+}
+
 }  // namespace sse2
 }  // namespace raster

@@ -306,6 +306,46 @@ TEST_P(RasterFastPath, RandomQuadsMatchTheGeneralPathAndSse2) {
     }
 }
 
+// The game's own sprite: the whole texture (0..1 on both axes) on a turned
+// rectangle, so that the samples of the rows' ends lie on the texture's edges,
+// where a step's rounding can take one past it (clamped or wrapped): the
+// quad's rows give the general path's bytes under this set and SSE2's.
+TEST_P(RasterFastPath, TurnedWholeTextureSpritesMatchTheGeneralPath) {
+    Texture texture;
+    const struct {
+        double degrees, zoom;
+    } kTurns[] = {{0, 1}, {6, 1}, {30, 1.7}, {45, 1}, {90, 0.6}, {137, 1.3}, {270.5, 1}};
+    for (const auto& [degrees, zoom] : kTurns)
+        for (bool wrap : {false, true})
+            for (PixelLayout layout : {PixelLayout::RGB565, PixelLayout::XRGB8888}) {
+                SCOPED_TRACE(std::to_string(degrees) + " zoom " + std::to_string(zoom) + " wrap " + std::to_string(wrap) + " layout " +
+                             std::to_string(int(layout)));
+                raster::Pipeline pipe;
+                pipe.texture = &texture.tex;
+                pipe.blend = true, pipe.srcBlend = 5, pipe.dstBlend = 6;
+                pipe.wrapU = pipe.wrapV = wrap;
+                const double turn = degrees * 3.14159265358979323846 / 180, c = std::cos(turn), sn = std::sin(turn);
+                raster::Vertex q[4];
+                for (int i = 0; i < 4; ++i) {
+                    const double ox = (i % 2 ? kTw : -kTw) * zoom / 2, oy = (i / 2 ? kTh : -kTh) * zoom / 2;
+                    q[i] = raster::Vertex{31.5 + ox * c - oy * sn, 23.5 + ox * sn + oy * c, double(i % 2),
+                                          double(i / 2), 0xFFFFFFFFu};
+                }
+                const raster::Vertex first[3] = {q[0], q[1], q[2]}, second[3] = {q[1], q[2], q[3]};
+                auto draw = [&](bool fastPaths, InstructionSet set) {
+                    Canvas canvas(layout, 0);
+                    raster::ForceInstructionSet(set);
+                    pipe.fastPaths = fastPaths;
+                    raster::DrawTrianglePair(canvas.t, pipe, first, second);
+                    raster::ForceInstructionSet(GetParam());
+                    return canvas.bytes;
+                };
+                const std::vector<uint8_t> fast = draw(true, GetParam());
+                ASSERT_TRUE(fast == draw(false, GetParam()));
+                ASSERT_TRUE(fast == draw(false, InstructionSet::SSE2));
+            }
+}
+
 // Texture coordinates far beyond any texture (a range of up to 1e30 texels
 // across a few hundred pixels) sample the texture's edge or wrap, and never
 // step outside the texel array or overflow the span's fixed point: every
