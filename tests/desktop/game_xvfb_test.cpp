@@ -63,13 +63,21 @@ int Xdotool(const std::string& args, std::string* out = nullptr) {
 }
 
 // The first visible window whose name matches; 0 when none came in time.
+// It is taken once the same one is found twice in a row, 400 ms
+// apart: the renderer that presents a window's first frame may need another
+// kind of window, and SDL then puts a new one (of the same name) in place
+// of the first.
 unsigned long FindWindow(const std::string& name, int seconds) {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
+    unsigned long last = 0;
     while (Clock::now() < end) {
         std::string out;
+        unsigned long id = 0;
         if (Xdotool("search --onlyvisible --name '" + name + "'", &out) == 0 && !out.empty())
-            return std::strtoul(out.c_str(), nullptr, 10);
-        Pause(100);
+            id = std::strtoul(out.c_str(), nullptr, 10);
+        if (id != 0 && id == last) return id;
+        last = id;
+        Pause(id != 0 ? 400 : 100);
     }
     return 0;
 }

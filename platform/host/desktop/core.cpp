@@ -251,8 +251,24 @@ void DestroyNativeWindow(NativeWindow* window) {
              ws.end());
 }
 
+// The renderer that presents the window's frames. An accelerated one may
+// need another kind of window, which SDL then makes in place of the first
+// (under X a new window): it is made before the window is first shown, so
+// that a shown window keeps its identity for the desktop and its tools.
+namespace {
+bool EnsureRenderer(NativeWindow* w) {
+    if (w->renderer) return true;
+    w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
+    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    return true;
+}
+}  // namespace
+
 void ShowNativeWindow(NativeWindow* window, bool show, bool minimize) {
     if (!window || !window->sdl) return;
+    if (show && !window->gl) EnsureRenderer(window);
     window->visible = show;
     if (!show) {
         SDL_HideWindow(window->sdl);
@@ -320,12 +336,7 @@ void WaitForEvents(uint32_t timeoutMs) {
 
 void PresentFrame(NativeWindow* w, const void* pixels, int width, int height, int pitch, int bitsPerPixel) {
     if (!w || !w->sdl || !pixels || width <= 0 || height <= 0 || w->gl) return;
-    if (!w->renderer) {
-        w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
-        if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
-        if (!w->renderer) return;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    }
+    if (!EnsureRenderer(w)) return;
     if (!w->texture || w->textureWidth != width || w->textureHeight != height || w->textureBits != bitsPerPixel) {
         if (w->texture) SDL_DestroyTexture(w->texture);
         Uint32 format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
