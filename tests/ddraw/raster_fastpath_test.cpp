@@ -16,28 +16,14 @@
 
 #include "platform/ddraw/d3d.h"
 #include "platform/ddraw/raster.h"
+#include "tests/ddraw/instruction_sets.h"
 
 namespace {
 
 using raster::InstructionSet;
 
-class RasterFastPath : public ::testing::TestWithParam<InstructionSet> {
-protected:
-    void SetUp() override {
-        if (!raster::Supports(GetParam())) GTEST_SKIP() << raster::NameOf(GetParam()) << " is not on this machine";
-        ASSERT_TRUE(raster::ForceInstructionSet(GetParam()));
-    }
-    void TearDown() override { raster::ForceInstructionSet(InstructionSet::Auto); }
-};
-
-INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, RasterFastPath,
-                         ::testing::Values(InstructionSet::Auto, InstructionSet::SSE2, InstructionSet::AVX2,
-                                           InstructionSet::AVX512),
-                         [](const ::testing::TestParamInfo<InstructionSet>& info) {
-                             std::string name = raster::NameOf(info.param);
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+class RasterFastPath : public EveryInstructionSet {};
+QOR_EVERY_INSTRUCTION_SET(RasterFastPath);
 
 constexpr int kW = 64, kH = 48;  // the target
 constexpr int kTw = 40, kTh = 30;  // the texture

@@ -17,6 +17,7 @@
 
 #include "platform/ddraw/d3d.h"
 #include "platform/ddraw/raster.h"
+#include "tests/ddraw/instruction_sets.h"
 
 namespace {
 
@@ -179,23 +180,8 @@ std::vector<uint8_t> Draw(const Case& c, bool fastPaths) {
     return scene.bytes;
 }
 
-class RasterOutput : public ::testing::TestWithParam<InstructionSet> {
-protected:
-    void SetUp() override {
-        if (!raster::Supports(GetParam())) GTEST_SKIP() << raster::NameOf(GetParam()) << " is not on this machine";
-        ASSERT_TRUE(raster::ForceInstructionSet(GetParam()));
-    }
-    void TearDown() override { raster::ForceInstructionSet(InstructionSet::Auto); }
-};
-
-INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, RasterOutput,
-                         ::testing::Values(InstructionSet::Auto, InstructionSet::SSE2, InstructionSet::AVX2,
-                                           InstructionSet::AVX512),
-                         [](const ::testing::TestParamInfo<InstructionSet>& info) {
-                             std::string name = raster::NameOf(info.param);
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+class RasterOutput : public EveryInstructionSet {};
+QOR_EVERY_INSTRUCTION_SET(RasterOutput);
 
 TEST_P(RasterOutput, ScenesKeepTheirBytes) {
     for (const Case& c : kCases) {
