@@ -193,8 +193,8 @@ private:
     // Projection), so a draw recomputes just the rows marked stale (bit r),
     // each exactly as a full product would give it. A picture's draw moves
     // the world's translation row alone.
-    // View and Projection in double, converted when set.
     DeviceRow product_[4] = {};
+    // View and Projection in double, converted when they change.
     DeviceRow viewRows_[4], projectionRows_[4];
     unsigned staleRows_ = 0xFu;
     D3DVIEWPORT7 viewport_;

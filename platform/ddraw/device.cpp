@@ -151,14 +151,18 @@ HRESULT IDirect3DDevice7::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATR
             world_ = *m;
             break;
         case D3DTRANSFORMSTATE_VIEW:
-            if (std::memcmp(&view_, m, sizeof(view_)) != 0) staleRows_ = 0xFu;
-            view_ = *m;
-            ToRows(view_, viewRows_);
+            if (std::memcmp(&view_, m, sizeof(view_)) != 0) {
+                staleRows_ = 0xFu;
+                view_ = *m;
+                ToRows(view_, viewRows_);
+            }
             break;
         case D3DTRANSFORMSTATE_PROJECTION:
-            if (std::memcmp(&projection_, m, sizeof(projection_)) != 0) staleRows_ = 0xFu;
-            projection_ = *m;
-            ToRows(projection_, projectionRows_);
+            if (std::memcmp(&projection_, m, sizeof(projection_)) != 0) {
+                staleRows_ = 0xFu;
+                projection_ = *m;
+                ToRows(projection_, projectionRows_);
+            }
             break;
         default: return D3DERR_INVALIDCALL;
     }
