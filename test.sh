@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the whole test suite; the tests that need a display run under Xvfb.
+# Builds everything and runs every test, in five stages; it stops at the
+# first that fails:
+#   1. the sanitizer build: everything with AddressSanitizer and
+#      UndefinedBehaviorSanitizer, in build/test;
+#   2. bounded fuzzing: every libFuzzer target of tests/fuzz (scripts/fuzz.sh);
+#   3. ThreadSanitizer: the threaded tests once more, in build/tsan;
+#   4. the suite: every test program through CTest (the display tests under a
+#      private Xvfb), then each virtual-host program again with its tests
+#      shuffled;
+#   5. the campaigns: the bot through the six level lists in a Release build
+#      (scripts/campaign.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh

@@ -16,14 +16,14 @@
 # UndefinedBehaviorSanitizer). Each target runs with a per-input time-out
 # and memory limits; its corpus grows in build/fuzz/corpus/<name>, a failing
 # input lands in build/fuzz/crashes/ and the whole report is shown.
-# Skipped when clang's fuzzer runtime is missing.
+# Fails when clang's fuzzer runtime is missing (packages.txt installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  echo "fuzz: clang's libFuzzer is not installed; skipped"
-  exit 0
+  echo "fuzz: clang's libFuzzer is not installed (clang and libclang-rt-14-dev)" >&2
+  exit 1
 fi
 out=build/fuzz
 jobs=${QOR_FUZZ_JOBS:-4}

@@ -37,11 +37,9 @@ add_custom_command(OUTPUT ${DATAGEN_RESOURCES}
   DEPENDS ${DATAGEN_INPUTS}
   COMMENT "Generating the program's resources"
   VERBATIM)
-if(EXISTS ${CMAKE_SOURCE_DIR}/platform/core/resources.h)
-  add_library(qor_program_resources OBJECT ${DATAGEN_RESOURCES})
-  target_include_directories(qor_program_resources PRIVATE ${CMAKE_SOURCE_DIR})
-  add_dependencies(qor_program_resources datagen)
-endif()
+add_library(qor_program_resources OBJECT ${DATAGEN_RESOURCES})
+target_include_directories(qor_program_resources PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(qor_program_resources datagen)
 
 if(QOR_GENERATE_DATA)
   set(DATAGEN_STAMP ${CMAKE_BINARY_DIR}/generated/data.stamp)
@@ -56,19 +54,3 @@ if(QOR_GENERATE_DATA)
   add_custom_target(game_data ALL DEPENDS ${DATAGEN_STAMP})
   add_dependencies(game_data datagen)
 endif()
-
-# The lint test reads the generated folders; it is made later in the
-# top-level file, so its settings are added once that file is done.
-function(datagen_configure_lint)
-  if(TARGET test_datagen)
-    target_compile_definitions(test_datagen PRIVATE
-      QOR_GENERATED_DATA_DIR="${CMAKE_BINARY_DIR}/data"
-      QOR_GENERATED_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/testdata"
-      QOR_DATAGEN_PROGRAM="$<TARGET_FILE:datagen>")
-    if(TARGET game_data)
-      add_dependencies(test_datagen game_data)
-    endif()
-    target_link_libraries(test_datagen PRIVATE PkgConfig::VORBISFILE)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL datagen_configure_lint)
