@@ -48,7 +48,7 @@ GunPoint Gun(const Alien* alien, float cx, float cy, float radius) {
 }
 
 // The shot along a gun of the radius: (r sin a / 19, r cos a / 19).
-void GunShot(const GunPoint& gun, float radius, int kind) {
+void GunShot(const GunPoint& gun, float radius, EnemyShotKind kind) {
     Effects->SpawnEnemyShot(gun.x, gun.y, static_cast<float>(radius * gun.sinA / 19),
                             static_cast<float>(radius * gun.cosA / 19), kind);
 }
@@ -85,14 +85,14 @@ void SpinningGunBoss(Alien* alien) {
         // Shells thrown upward that fall back.
         int up = rand();
         Effects->SpawnEnemyShot(gun.x, gun.y, static_cast<float>(55 * gun.sinA / 30),
-                                static_cast<float>(-(up % 5 + 2)), 10);
+                                static_cast<float>(-(up % 5 + 2)), EnemyShotFaller);
     } else {
-        GunShot(gun, 55, 5);
+        GunShot(gun, 55, EnemyShotSpinner);
     }
 }
 
 void SweepShot(Alien* alien) {
-    Effects->SpawnEnemyShot(alien->x, alien->y, 0, 0, 13);
+    Effects->SpawnEnemyShot(alien->x, alien->y, 0, 0, EnemyShotAfterImage);
 }
 
 void SweepingBoss(Alien* alien) {
@@ -106,7 +106,7 @@ void SweepingBoss(Alien* alien) {
             if (alien->bossCounter > 3) {
                 alien->bossCounter = 0;
                 PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
+                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, EnemyShotPellet);
             }
             if (alien->x < 100) {
                 alien->moveMode = 0;
@@ -121,7 +121,7 @@ void SweepingBoss(Alien* alien) {
             if (alien->bossCounter > 3) {
                 alien->bossCounter = 0;
                 PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
+                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, EnemyShotPellet);
             }
             if (alien->x > 622) {
                 alien->moveMode = 0;
@@ -157,7 +157,7 @@ void SweepingBoss(Alien* alien) {
             BossShotTimer = 0;
             GunPoint gun = Gun(alien, alien->x + 60, alien->y + 60, 55);
             PlaySlot(LaserGunTinySound);
-            GunShot(gun, 55, 5);
+            GunShot(gun, 55, EnemyShotSpinner);
         }
         return;
     }
@@ -209,7 +209,7 @@ void SweepingBoss(Alien* alien) {
         for (int i = 0; i < 4; i++) {
             int rx = rand();
             int ry = rand();
-            Effects->SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
+            Effects->SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, EnemyShotEgg);
         }
         alien->timer = 1.0f;
     }
@@ -247,7 +247,7 @@ void GreatBossBurst(Alien* alien) {
     BossBurstCount += 1;
     if (BossBurstCount < 4) {
         PlaySlot(LaserGunTinySound);
-        Effects->SpawnEnemyShot(alien->x + 93, alien->y + 183, 0, 4, 14);
+        Effects->SpawnEnemyShot(alien->x + 93, alien->y + 183, 0, 4, EnemyShotBlob);
     } else {
         BossBurstCount = 0;
         BossShotTimer = -10;  // the pause between bursts
@@ -259,7 +259,7 @@ void FountainShot(Alien* alien) {
     int dx = rand();
     int dy = rand();
     Effects->SpawnEnemyShot(alien->x + 98, alien->y + 5, static_cast<float>(dx % 60 - 30) / 10,
-                            static_cast<float>(-(dy % 5 + 2)), 10);
+                            static_cast<float>(-(dy % 5 + 2)), EnemyShotFaller);
 }
 
 void Shake(float frames) { ScreenShakeTimer = frames; }
@@ -469,7 +469,7 @@ void Boss25Eggs(Alien* alien) {
     for (int i = 0; i < 11; i++) {
         int rx = rand();
         int ry = rand();
-        Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40, 0, 0, 8);
+        Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40, 0, 0, EnemyShotEgg);
     }
 }
 
@@ -477,7 +477,7 @@ void Boss25Spinner(float x, float y) {
     PlaySlot(LaserGunTinySound);
     int dx = rand();
     int dy = rand();
-    Effects->SpawnEnemyShot(x, y, static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
+    Effects->SpawnEnemyShot(x, y, static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), EnemyShotSpinner);
 }
 
 }  // namespace
@@ -529,9 +529,9 @@ void BossAttack(Alien* alien) {
             alien->bossCounter = 0;
             PlaySlot(LaserGunTinySound);
             if (alien->speedX < 0)
-                Effects->SpawnEnemyShot(alien->x + 142, alien->y + 70, 10, 0, 16);
+                Effects->SpawnEnemyShot(alien->x + 142, alien->y + 70, 10, 0, EnemyShotFlare);
             else
-                Effects->SpawnEnemyShot(alien->x + 5, alien->y + 70, -10, 0, 16);
+                Effects->SpawnEnemyShot(alien->x + 5, alien->y + 70, -10, 0, EnemyShotFlare);
         }
     }
     // Bobbing.
@@ -599,7 +599,8 @@ void BossAttack(Alien* alien) {
                     int dx = rand();
                     int dy = rand();
                     Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40,
-                                            static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
+                                            static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2),
+                                            EnemyShotSpinner);
                 }
             }
         }
@@ -621,11 +622,11 @@ void BossAttack(Alien* alien) {
             alien->bossCounter += 1;
             if (alien->bossCounter == 9) {
                 PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 150, 0, 10, 16);
+                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 150, 0, 10, EnemyShotFlare);
             }
             if (alien->bossCounter >= 18) {
                 PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 124, alien->y + 150, 0, 10, 16);
+                Effects->SpawnEnemyShot(alien->x + 124, alien->y + 150, 0, 10, EnemyShotFlare);
                 alien->bossCounter = 0;
             }
             if (alien->life < 1000) {
@@ -648,18 +649,18 @@ void BossGun(Alien* alien, int interval) {
     int outcome = rand() % 5;
     if (outcome == 0) {
         PlaySlot(EyeGloupSound);
-        GunShot(gun, 90, 9);
+        GunShot(gun, 90, EnemyShotSpore);
     } else if (outcome == 1) {
         if (gun.y < 400) {
             PlaySlot(OeufSound);
-            Effects->SpawnEnemyShot(gun.x, gun.y, 0, 0.1f, 8);
-            Effects->SpawnEnemyShot(gun.x, gun.y, 0.1f, 0.1f, 8);
-            Effects->SpawnEnemyShot(gun.x, gun.y, 0.2f, 0.12f, 8);
-            Effects->SpawnEnemyShot(gun.x, gun.y, -0.154f, 0.14f, 8);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0, 0.1f, EnemyShotEgg);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0.1f, 0.1f, EnemyShotEgg);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0.2f, 0.12f, EnemyShotEgg);
+            Effects->SpawnEnemyShot(gun.x, gun.y, -0.154f, 0.14f, EnemyShotEgg);
         }
     } else {
         PlaySlot(LaserGunTinySound);
-        GunShot(gun, 90, 14);
+        GunShot(gun, 90, EnemyShotBlob);
     }
     BossGunCounter = 0;
 }
@@ -675,13 +676,13 @@ void EffectsManager::AlienVolley(Alien* alien, float gunX, float gunY, float las
     if (!(alien->charge > 1.4f)) return;
     PlaySlotUnlessPlaying(LaserSound);
     float dy = 3.5f - 2 * last;
-    SpawnEnemyShot(gunX - 8, gunY - 15, 0, dy, 12);
-    SpawnEnemyShot(gunX - 8, gunY - 15, 1.5f, dy, 12);
-    SpawnEnemyShot(gunX - 8, gunY - 15, -1.5f, dy, 12);
+    SpawnEnemyShot(gunX - 8, gunY - 15, 0, dy, EnemyShotGlow);
+    SpawnEnemyShot(gunX - 8, gunY - 15, 1.5f, dy, EnemyShotGlow);
+    SpawnEnemyShot(gunX - 8, gunY - 15, -1.5f, dy, EnemyShotGlow);
     PlaySlotUnlessPlaying(OeufSound);
     int rx = rand();
     int ry = rand();
-    SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
+    SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, EnemyShotEgg);
     if (last == 1.0f) {
         // The volley is over: the boss turns and sweeps again.
         alien->charge = 0;

@@ -63,7 +63,7 @@ void LayEgg(Alien* alien) {
     if (EggLayCounter > 10) {
         PlaySlotUnlessPlaying(OeufSound);
         if (10 < alien->x && alien->x < 760) {
-            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, 0, 0, 8);
+            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, 0, 0, EnemyShotEgg);
             EggLayCounter = 0;
         }
     }

@@ -47,7 +47,7 @@ public:
     bool AllDebrisDead();
 
     // Enemy shots (EnemyShots.cpp).
-    void SpawnEnemyShot(float x, float y, float dx, float dy, int kind);
+    void SpawnEnemyShot(float x, float y, float dx, float dy, EnemyShotKind kind);
     // The large shots, then the sparks, then the enemy shots with their
     // hits on the ship and the twin.
     void UpdateEnemyShots();

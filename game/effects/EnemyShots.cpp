@@ -76,7 +76,7 @@ float EnemyShotDamage(int kind) {
     }
 }
 
-void EffectsManager::SpawnEnemyShot(float x, float y, float dx, float dy, int kind) {
+void EffectsManager::SpawnEnemyShot(float x, float y, float dx, float dy, EnemyShotKind kind) {
     for (EnemyShot& shot : enemyShots) {
         if (shot.life > 0) continue;
         shot.x = x;

@@ -133,7 +133,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
                     for (int i = 0; i < 6; i++) {
                         int ry = rand();
                         int rx = rand();
-                        SpawnEnemyShot(px + rx % 30, py + ry % 30, 0, 0, 8);
+                        SpawnEnemyShot(px + rx % 30, py + ry % 30, 0, 0, EnemyShotEgg);
                     }
                 }
             }
@@ -178,7 +178,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
             int spread = rand();
             float a = static_cast<float>(spread % 100 - 50) / 22;
             PlaySlot(LaserGunTinySound);
-            SpawnEnemyShot(creature.pieceX[last] + 20, creature.pieceY[last] + 30, a, 2.2f, 2);
+            SpawnEnemyShot(creature.pieceX[last] + 20, creature.pieceY[last] + 30, a, 2.2f, EnemyShotPellet);
         }
     } else if (picture != nullptr) {
         DrawPiece(picture, creature, last, kGrownHead);
