@@ -114,14 +114,14 @@ void EffectsManager::UpdateEnemyShots() {
             shot.phase += 8;
             if (shot.phase > 360) shot.phase -= 360;
             if (picture != nullptr) {
-                picture->SetBlendMode(1);
+                picture->SetBlendMode(BlendAlpha);
                 DrawTurned(picture, look, shot.x, shot.y, shot.phase, 0.5f, 0.8f);
-                picture->SetBlendMode(0);
+                picture->SetBlendMode(BlendAdditive);
             }
         } else if (shot.kind == EnemyShotFlare && picture != nullptr) {
-            picture->SetBlendMode(1);
+            picture->SetBlendMode(BlendAlpha);
             Draw(picture, look, shot.x, shot.y);
-            picture->SetBlendMode(0);
+            picture->SetBlendMode(BlendAdditive);
         }
 
         if (shot.kind != EnemyShotAfterImage && ship != nullptr) {
@@ -194,10 +194,10 @@ void EffectsManager::UpdateEnemyShots() {
                     }
                 }
                 if (picture != nullptr) {
-                    picture->SetBlendMode(1);
+                    picture->SetBlendMode(BlendAlpha);
                     DrawTurned(picture, look, shot.x, shot.y + 2 * std::sin(static_cast<double>(shot.phase)), 0,
                                zoom, 1);
-                    picture->SetBlendMode(0);
+                    picture->SetBlendMode(BlendAdditive);
                 }
                 if (ship != nullptr) ship->ShootDownEnemyShot(&shot);
                 break;
@@ -240,16 +240,16 @@ void EffectsManager::UpdateEnemyShots() {
             case EnemyShotAfterImage:
                 shot.life -= 0.1f;
                 if (picture != nullptr) {
-                    picture->SetBlendMode(1);
+                    picture->SetBlendMode(BlendAlpha);
                     DrawTurned(picture, look, shot.x, shot.y, 180, 1, shot.life / 3);
-                    picture->SetBlendMode(0);
+                    picture->SetBlendMode(BlendAdditive);
                 }
                 break;
             case EnemyShotBlob:
                 if (picture != nullptr) {
-                    picture->SetBlendMode(1);
+                    picture->SetBlendMode(BlendAlpha);
                     Draw(picture, look, shot.x, shot.y);
-                    picture->SetBlendMode(0);
+                    picture->SetBlendMode(BlendAdditive);
                 }
                 break;
             default:
@@ -265,11 +265,11 @@ void EffectsManager::DrawEggShadows() {
         if (shot.life <= 0 || shot.kind != EnemyShotEgg) continue;
         const float zoom = EggZoom(shot.phase);
         picture->SetTint(0, 0, 0, 0.2f);
-        picture->SetBlendMode(1);
+        picture->SetBlendMode(BlendAlpha);
         const double y = shot.y + 12 + 2 * std::sin(static_cast<double>(shot.phase));
         picture->BlitAlphaRotoZoom(144, 211, 159, 235, TruncToPixel(shot.x - 25), TruncToPixel(y), 0, zoom, 1.0f,
                                    false, false);
-        picture->SetBlendMode(0);
+        picture->SetBlendMode(BlendAdditive);
         picture->SetTint(1, 1, 1, 1);
     }
 }

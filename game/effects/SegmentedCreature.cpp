@@ -90,7 +90,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
 
     QorGraphic* picture = weaponsPicture;
     const bool overScene = PlayerShip->waterFlag == 0;
-    if (picture != nullptr) picture->SetBlendMode(1);
+    if (picture != nullptr) picture->SetBlendMode(BlendAlpha);
 
     // Sample the curve from the tail to the head while its control point
     // waves; the first two samples only lead in.
@@ -117,7 +117,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
             if (py >= 600) {
                 // The creature has swum off the bottom.
                 creature.active = 0;
-                if (picture != nullptr) picture->SetBlendMode(0);
+                if (picture != nullptr) picture->SetBlendMode(BlendAdditive);
                 return;
             }
         } else if (pieces < SegmentedCreaturePieces) {
@@ -183,5 +183,5 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
     } else if (picture != nullptr) {
         DrawPiece(picture, creature, last, kGrownHead);
     }
-    if (picture != nullptr) picture->SetBlendMode(0);
+    if (picture != nullptr) picture->SetBlendMode(BlendAdditive);
 }

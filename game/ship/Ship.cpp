@@ -73,7 +73,7 @@ Ship::Ship() {
     barPicture = LoadShipPicture("data\\gfx\\bar1.tga");
     shipPicture = LoadShipPicture("data\\gfx\\shippy.tga");
     weaponsPicture = LoadShipPicture("data\\gfx\\weapons.tga");
-    weaponsPicture->SetBlendMode(0);
+    weaponsPicture->SetBlendMode(BlendAdditive);
     Effects->SetWeaponsPicture(weaponsPicture);
 
     backgroundKind = -1;

@@ -32,7 +32,7 @@ struct Ship {
     QorGraphic* shipPicture = nullptr;  // 46 x 70 frames: still, moving right, moving left
     QorGraphic* backgroundPicture = nullptr;
     QorGraphic* secondBackgroundPicture = nullptr;  // water, lava or planet layer
-    QorGraphic* weaponsPicture = nullptr;           // shots, arms, shield and every effect; blend mode 0
+    QorGraphic* weaponsPicture = nullptr;           // shots, arms, shield and every effect; BlendAdditive
     QorGraphic* barPicture = nullptr;               // the energy bar
     float backgroundFade = 0;                       // 0..1
     int32_t backgroundPhase = 0;                    // 0 fading out, 1 fading in, 2 shown
