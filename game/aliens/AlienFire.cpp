@@ -77,7 +77,7 @@ void Sight(Alien* alien) {
 
 // Type 18 wakes up as the blinking alert alien 19 and starts the red alert.
 void WakeAlertAlien(Alien* alien) {
-    PlayerShip->tintSpeed = -0.01f;
+    PlayerShip->tintSpeed = kRedAlertTintSpeed;
     PlaySlot(TeleportSound);
     Effects->SpawnDebris(alien->x - 15, alien->y - 15, 18);
     alien->type = 19;

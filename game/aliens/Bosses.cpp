@@ -273,15 +273,15 @@ void GreatBoss(Alien* alien) {
         BossShotTimer = 0;
         if (!IsSlotPlaying(ElephantSound) && ship->backgroundTint == 1.0f) {
             PlaySlot(ElephantSound);
-            ship->tintSpeed = -0.01f;
+            ship->tintSpeed = kRedAlertTintSpeed;
         }
         alien->y += alien->speedY;
-        if (ship->backgroundTint <= 0.5f) ship->tintSpeed = 0.02f;
+        if (ship->backgroundTint <= 0.5f) ship->tintSpeed = kAlertFastEndTintSpeed;
         if (alien->y >= 20) {
             alien->y = 20;
             alien->speedX = 4;
             alien->speedY = 0;
-            ship->tintSpeed = 0.02f;
+            ship->tintSpeed = kAlertFastEndTintSpeed;
         }
         return;
     }
@@ -392,7 +392,7 @@ void GreatBoss(Alien* alien) {
             alien->frameDelay = 10;
             alien->charge = 0.05f;
             alien->bossCounter = 700;
-            ship->tintSpeed = -0.01f;
+            ship->tintSpeed = kRedAlertTintSpeed;
             PlaySlot(ElephantEvilSound);
             Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
             alien->speedY = 0;
@@ -453,7 +453,7 @@ void GreatBoss(Alien* alien) {
     }
     // Retreat: the alert ends, and the beam block repeats until it dies.
     if (alien->bossCounter == 500) {
-        ship->tintSpeed = 0.01f;
+        ship->tintSpeed = kAlertEndTintSpeed;
         PlaySlot(TeleportBackSound);
         Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
         alien->speedY = 0;

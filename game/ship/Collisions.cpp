@@ -320,7 +320,7 @@ void Ship::AlienDestroyed(Alien* alien) {
             SpawnOneDebris(ax - 15, ay - 15, DebrisLargeFlash);
             DebrisRounds(11, ax + 5, ay + 10, {DebrisSpark, DebrisRisingBit});
             // The alert alien is gone: the red alert ends.
-            tintSpeed = 0.01f;
+            tintSpeed = kAlertEndTintSpeed;
             break;
         case 20:
             score += 100;
