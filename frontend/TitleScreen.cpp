@@ -120,8 +120,9 @@ void RunTitleScreen() {
             const int w1 = static_cast<int>(logo->GetPictureWidth() - 1);
             const int h1 = static_cast<int>(logo->GetPictureHeight() - 1);
             logo->BlitAlphaRotoZoom(1, 1, static_cast<float>(w1), static_cast<float>(h1),
-                                    static_cast<int16_t>((800 - w1) / 2 + 20), static_cast<int16_t>((600 - h1) / 2 - 50),
-                                    0.0f, 2 - logoAlpha, logoAlpha, false, false);
+                                    static_cast<int16_t>((kScreenWidth - w1) / 2 + 20),
+                                    static_cast<int16_t>((kScreenHeight - h1) / 2 - 50), 0.0f, 2 - logoAlpha, logoAlpha,
+                                    false, false);
         }
         if (fadingOut == 0.0f && logoAlpha >= 1.0f) {
             if (items) {
@@ -134,12 +135,13 @@ void RunTitleScreen() {
             }
             const int mw = PictureWidth(makerLogo), mh = PictureHeight(makerLogo);
             if (makerLogo)
-                makerLogo->Blit(0, 0, static_cast<float>(mw), static_cast<float>(mh), static_cast<int16_t>(800 - mw),
-                                static_cast<int16_t>(600 - mh), false, false);
+                makerLogo->Blit(0, 0, static_cast<float>(mw), static_cast<float>(mh),
+                                static_cast<int16_t>(kScreenWidth - mw), static_cast<int16_t>(kScreenHeight - mh),
+                                false, false);
             const int ew = PictureWidth(engineLogo), eh = PictureHeight(engineLogo);
             if (engineLogo)
                 engineLogo->BlitAlphaRotoZoom(0, 0, static_cast<float>(ew), static_cast<float>(eh), 0,
-                                              static_cast<int16_t>(600 - eh), 0.0f, 1.0f, 0.2f, false, false);
+                                              static_cast<int16_t>(kScreenHeight - eh), 0.0f, 1.0f, 0.2f, false, false);
         }
 
         // The click area is wider than the hover areas.

@@ -345,7 +345,7 @@ void GreatBoss(Alien* alien) {
             alien->speedY += 0.2f;
             if (alien->speedY > 8) alien->speedY = 8;
             BossShotTimer = 450;
-            if (alien->y >= 600) {
+            if (alien->y >= kScreenHeight) {
                 if (alien->life < 1400 && alien->bossCounter > 300) {
                     alien->bossCounter = 800;
                     alien->speedX = 4;
@@ -484,7 +484,7 @@ void Boss25Spinner(float x, float y) {
 
 void RandomBossTarget(const Alien* alien, int yRange, float* targetX, float* targetY) {
     // A width that leaves no room still draws, into the one column.
-    int room = TruncToInt(800 - alien->width);
+    int room = TruncToInt(kScreenWidth - alien->width);
     if (room == 0) room = 1;
     int x = rand();
     *targetX = static_cast<float>(x % room);
@@ -508,7 +508,7 @@ void BossAttack(Alien* alien) {
     if (alien->life >= 2500) {
         alien->speedY += 0.05f;
         if (alien->speedY > 7) alien->speedY = 7;
-        if (alien->y > 600) {
+        if (alien->y > kScreenHeight) {
             alien->y = -300;
             alien->heading = 300;
             int column = rand();
@@ -560,7 +560,7 @@ void BossAttack(Alien* alien) {
     }
     // Spinning at the top centre.
     if (1700 < alien->life && alien->life <= 2000) {
-        float centreX = (800 - alien->width) / 2;
+        float centreX = (kScreenWidth - alien->width) / 2;
         if (alien->targetX != centreX && alien->targetY != 50) {
             alien->heading = 0;
             alien->speedX = alien->speedY = alien->spinSpeed = 0;
@@ -725,7 +725,7 @@ void EffectsManager::VerticalLaser(float x, float y) {
     // A laser that starts below the screen draws no tile; its box then
     // starts and ends from y itself.
     float lastY = y;
-    for (float tileY = y; tileY < 600; tileY += 51) {
+    for (float tileY = y; tileY < kScreenHeight; tileY += 51) {
         if (weaponsPicture != nullptr)
             weaponsPicture->BlitAlphaRotoZoom(222, 20, 252, 71, TruncToPixel(x), TruncToPixel(tileY), 0, 1.0f, 0.7f,
                                               false, false);
@@ -739,8 +739,9 @@ void EffectsManager::DrawBossBeam(Alien* alien) {
     if (weaponsPicture != nullptr) {
         const float xs[4] = {48, 147, 56, 155};
         for (float dx : xs)
-            weaponsPicture->DrawLine(alien->x + dx, alien->y + 187, alien->x + dx, 600, 1.0f, 0.9f, 0.5f, 0.9f);
+            weaponsPicture->DrawLine(alien->x + dx, alien->y + 187, alien->x + dx, kScreenHeight, 1.0f, 0.9f, 0.5f,
+                                     0.9f);
     }
-    BeamHitsShip(alien->x + 48, alien->y + 187, alien->x + 56, 600, 0.1f, 0.1f);
-    BeamHitsShip(alien->x + 147, alien->y + 187, alien->x + 155, 600, 0.1f, 0.1f);
+    BeamHitsShip(alien->x + 48, alien->y + 187, alien->x + 56, kScreenHeight, 0.1f, 0.1f);
+    BeamHitsShip(alien->x + 147, alien->y + 187, alien->x + 155, kScreenHeight, 0.1f, 0.1f);
 }

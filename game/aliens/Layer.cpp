@@ -5,6 +5,7 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
+#include "game/SharedState.h"
 #include "game/aliens/AlienFire.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"
@@ -144,8 +145,8 @@ void UpdateLayer(int layerIndex) {
         if (static_cast<float>(count - 4) <= alien.pathPosition) {
             // The path's end: an alien that ended, or would settle, off the
             // screen is switched off; the others glide to their targets.
-            if (alien.x > 800 || alien.x < 0 || alien.y > 600 || alien.y < 0) alien.active = 0;
-            if (alien.targetX > 800 || alien.targetX < 0 || alien.targetY > 600 || alien.targetY < 0)
+            if (alien.x > kScreenWidth || alien.x < 0 || alien.y > kScreenHeight || alien.y < 0) alien.active = 0;
+            if (alien.targetX > kScreenWidth || alien.targetX < 0 || alien.targetY > kScreenHeight || alien.targetY < 0)
                 alien.active = 0;
             alien.detached = 1;
             alien.timer = 0;

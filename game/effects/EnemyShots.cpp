@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/SharedState.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Convert.h"
@@ -102,7 +103,7 @@ void EffectsManager::UpdateEnemyShots() {
         if (shot.life <= 0) continue;
         shot.x += shot.dx;
         shot.y += shot.dy;
-        if (shot.x < -10 || shot.x > 800 || shot.y < 0 || shot.y > 600) {
+        if (shot.x < -10 || shot.x > kScreenWidth || shot.y < 0 || shot.y > kScreenHeight) {
             shot.life = 0;
             continue;
         }

@@ -37,7 +37,7 @@ float CorrectEdgeX(float x) {
         int roll = rand();
         return static_cast<float>(roll % 150 + 20);
     }
-    if (x >= 800) return x - 150;
+    if (x >= kScreenWidth) return x - 150;
     return x;
 }
 
@@ -60,7 +60,7 @@ void EffectsManager::SpawnSegmentedCreature() {
     int step = rand();
     creature->waveStep = static_cast<float>((step % 25) / 100.0 + 0.1);
     int startX = rand();
-    creature->startX = static_cast<float>(startX % 800);
+    creature->startX = static_cast<float>(startX % kScreenWidth);
     creature->startY = -400;
     int control = rand();
     creature->controlX = creature->startX + static_cast<float>(control % 300 - 150);
@@ -68,7 +68,7 @@ void EffectsManager::SpawnSegmentedCreature() {
     // Over the scene the creature heads for the ship.
     if (PlayerShip->waterFlag == 1) {
         int endX = rand();
-        creature->endX = static_cast<float>(endX % 800);
+        creature->endX = static_cast<float>(endX % kScreenWidth);
     } else {
         creature->endX = PlayerShip->x;
     }
@@ -114,7 +114,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
         float py = static_cast<float>(point.y);
         samples += 1;
         if (samples <= 2) {
-            if (py >= 600) {
+            if (py >= kScreenHeight) {
                 // The creature has swum off the bottom.
                 creature.active = 0;
                 if (picture != nullptr) picture->SetBlendMode(BlendAdditive);
@@ -141,7 +141,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
         heading = DirectionAngle(previousX - px, previousY - py);
         previousX = px;
         previousY = py;
-        if (py > 600) break;
+        if (py > kScreenHeight) break;
         t += 0.03f;
     }
 

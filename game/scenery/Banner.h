@@ -4,7 +4,7 @@
 // It runs only while the background is fully shown.
 #pragma once
 
-// Set by the level start to 800, 0 and 0.
+// Set by the level start to the screen's width, 0 and 0.
 extern float BannerX;      // gate position; the text's x while holding and leaving
 extern int BannerHold;     // 0 while sliding in, then frames spent in the middle
 extern float BannerPhase;  // slide-in angle (radians), then the slide-out step

@@ -2,6 +2,7 @@
 // against one alien, the shots against shootable enemy shots, the explosion
 // burst, and what a destroyed alien is worth.
 
+#include "game/SharedState.h"
 #include "game/ship/Collisions.h"
 
 #include <cstdlib>
@@ -340,7 +341,8 @@ void Ship::AlienDestroyed(Alien* alien) {
                 for (int kind : {DebrisBombChunk, DebrisBombSmoke}) {
                     int drawY = rand();
                     int drawX = rand();
-                    SpawnOneDebris(static_cast<float>(drawX % 800), static_cast<float>(drawY % 600), kind);
+                    SpawnOneDebris(static_cast<float>(drawX % kScreenWidth), static_cast<float>(drawY % kScreenHeight),
+                                   kind);
                 }
             }
             SpawnOneDebris(ax + 55, ay + 55, DebrisRing);
