@@ -147,7 +147,7 @@ void DiveStep(Alien* alien, DrawingAngle* angle) {
         alien->charge += 0.05f;
         if (alien->charge >= 1.0f) {
             alien->charge = 1.0f;
-            if (alien->bossCounter > 600) alien->bossCounter = 600;
+            if (alien->bossCounter > GreatBossFountain) alien->bossCounter = GreatBossFountain;
         }
     }
     if (alien->type == 16 && alien->y < 360) {

@@ -8,7 +8,22 @@
 // machine (AlienStates.cpp).
 #pragma once
 
+#include <cstdint>
+
 struct Alien;
+
+// Boss 22's phases, kept in its bossCounter.
+enum GreatBossPhase : int32_t {
+    GreatBossPatrol = 1000,     // arrives from above, then patrols along the top with bursts
+    GreatBossBeam = 900,        // beams while rising, then falling with them
+    GreatBossGunner = 800,      // the turning gun, bouncing off the walls
+    GreatBossFaded = 700,       // faded and untouchable while its escort lives
+    GreatBossFountain = 600,    // back: toward the top middle, throwing shells
+    GreatBossRise = 599,        // up and falling back, throwing shells
+    GreatBossSecondGunner = 590,// the gun again, bouncing off all four sides
+    GreatBossRetreat = 500,     // the alert ends
+    GreatBossLastBeam = 300,    // the beams again, until it dies
+};
 
 // Shared by every boss that uses them; 0 at program start.
 extern int BossShotTimer;      // frames toward the next shot of bosses 8, 9 and 22
