@@ -12,17 +12,11 @@
 #include "game/scenery/Backgrounds.h"
 #include "game/ship/Ship.h"
 
-float BannerX = kScreenWidth;
-int BannerHold = 0;
-float BannerPhase = 0.0f;
+BannerRunState BannerState;
 
 namespace {
 
-RunStateRegistration bannerReset([] {
-    BannerX = kScreenWidth;
-    BannerHold = 0;
-    BannerPhase = 0.0f;
-});
+RunStateRegistration bannerReset([] { BannerState = BannerRunState{}; });
 
 constexpr float kBannerY = 280.0f;
 
