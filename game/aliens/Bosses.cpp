@@ -18,19 +18,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-int BossShotTimer = 0;
-int BossBurstCount = 0;
-float BossBounceCount = 0;
-float BossGunCounter = 0;
+BossesRunState BossesState;
 
 namespace {
 
-RunStateRegistration bossesReset([] {
-    BossShotTimer = 0;
-    BossBurstCount = 0;
-    BossBounceCount = 0;
-    BossGunCounter = 0;
-});
+RunStateRegistration bossesReset([] { BossesState = BossesRunState{}; });
 
 // A spinning gun of radius r about (cx, cy): a heading of 180 points down.
 struct GunPoint {
