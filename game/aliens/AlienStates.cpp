@@ -18,11 +18,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-int DamageSmokeCounter = 0;
+AlienStatesRunState AlienStatesState;
 
 namespace {
 
-RunStateRegistration statesReset([] { DamageSmokeCounter = 0; });
+RunStateRegistration statesReset([] { AlienStatesState = AlienStatesRunState{}; });
 
 // The drawing angle of a frame: set by the state step where it says so,
 // otherwise the heading at the time it is stored.

@@ -17,24 +17,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-int EggLayCounter = 0;
-int TrailSparkCounter = 0;
+LayerRunState LayerState;
 
 namespace {
 
-// Whether the egg counter has already advanced in this frame: the aliens
-// that lay eggs on their paths share one counter that counts frames, so
-// two of them lay one egg every 11 frames between them.
-struct LayerRunState {
-    bool eggCountedThisFrame = false;
-};
-LayerRunState LayerState;
-
-RunStateRegistration layerReset([] {
-    EggLayCounter = 0;
-    TrailSparkCounter = 0;
-    LayerState = LayerRunState{};
-});
+RunStateRegistration layerReset([] { LayerState = LayerRunState{}; });
 
 bool WaveStarted(const LevelLayer* layer) {
     return !(static_cast<float>(layer->startPosition) < ScrollPosition);
