@@ -11,15 +11,11 @@
 #include "game/SharedState.h"
 #include "game/sound/SoundBank.h"
 
-int MenuChoice = PlayGame;
-uint8_t FullScreenToggle = 0;
+TitleRunState TitleState;
 
 namespace {
 
-RunStateRegistration titleReset([] {
-    MenuChoice = PlayGame;
-    FullScreenToggle = 0;
-});
+RunStateRegistration titleReset([] { TitleState = TitleRunState{}; });
 
 struct MenuEntry {
     float sourceTop, sourceBottom;
