@@ -220,6 +220,6 @@ void Ship::DrawPlanetLayers() {
     for (int k = -1; k <= 1; k++) {
         const int y = 512 * k + TruncToInt(s.stripA);
         backgroundPicture->BlitAlpha(0, 0, 255, 512, 0, Pixel(y), false, false);
-        backgroundPicture->BlitAlpha(545, 0, 800, 512, 545, Pixel(y), false, false);
+        backgroundPicture->BlitAlpha(545, 0, kScreenWidth, 512, 545, Pixel(y), false, false);
     }
 }

@@ -127,7 +127,7 @@ void Ship::ResetShip(int16_t newWay) {
         x = 400;
         y = 430;
     }
-    SetMousePosition(400, 300);
+    SetMousePosition(kScreenWidth / 2, kScreenHeight / 2);
     ResetWeapons();
 }
 
