@@ -60,7 +60,7 @@ public:
         window_->SetView(0, 0, 0, 1, false);  // screen pixels, as every game frame sets
         background_ = Make(800, 600, false), layer_ = Make(800, 600, true), shot_ = Make(16, 16, true);
         particle_ = Make(8, 8, true), sprite_ = Make(60, 60, true), glyph_ = Make(12, 16, true);
-        particle_->SetBlendMode(0);
+        particle_->SetBlendMode(BlendAdditive);
     }
     ~GameFrame() {
         background_.reset(), layer_.reset(), shot_.reset(), particle_.reset(), sprite_.reset(), glyph_.reset();

@@ -28,7 +28,8 @@ void WaitForConfirmRelease() {
 }
 
 void DrawZoomed(QorGraphic* picture, float alpha) {
-    if (picture) picture->BlitAlphaRotoZoom(0, 0, 800, 600, 0, 0, 1.0f, 2 - alpha, alpha, false, false);
+    if (picture)
+        picture->BlitAlphaRotoZoom(0, 0, kScreenWidth, kScreenHeight, 0, 0, 1.0f, 2 - alpha, alpha, false, false);
 }
 
 // The way under the mouse x, or 0 on the two borders.
@@ -51,7 +52,7 @@ struct WayScreen {
 };
 
 void DrawChoice(const WayScreen& screen) {
-    if (screen.ways) screen.ways->Blit(0, 0, 800, 600, 0, 0, false, false);
+    if (screen.ways) screen.ways->Blit(0, 0, kScreenWidth, kScreenHeight, 0, 0, false, false);
     const int set = Preferences.SceneSet == 1 ? 1 : 2;
     for (int way = Eagle; way <= Dragon; ++way) {
         if (const int32_t* best = BestScoreCell(set, way, Preferences.Difficulty))

@@ -16,7 +16,7 @@ struct Area {
 };
 
 constexpr Area kDifficultyAreas[3] = {{345, 383, 351, 412}, {435, 479, 351, 412}, {532, 573, 351, 412}};
-constexpr Area kExitArea = {675, 799, 501, 599};
+constexpr Area kExitArea = {675, kScreenWidth - 1, 501, kScreenHeight - 1};
 constexpr Area kMusicSlider = {351, 552, 167, 190};
 constexpr Area kEffectsSlider = {351, 552, 228, 253};
 constexpr Area kSceneSetAreas[2] = {{343, 443, 472, 519}, {467, 573, 472, 519}};
@@ -65,7 +65,8 @@ void RunOptionsScreen() {
 
     for (;;) {
         GameWindow->ResetView();
-        if (picture) picture->BlitAlphaRotoZoom(0, 0, 800, 600, 0, 0, 0.0f, 2 - zoomIn, zoomIn, false, false);
+        if (picture)
+            picture->BlitAlphaRotoZoom(0, 0, kScreenWidth, kScreenHeight, 0, 0, 0.0f, 2 - zoomIn, zoomIn, false, false);
         // The controls react from the tenth frame on.
         zoomIn = zoomIn + 0.1f;
         if (zoomIn <= 1.0f) {

@@ -53,7 +53,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // the preferences, never read, are not written over.
     GameWindow = CreateGameWindow(false, false);
     if (!GameWindow) return 1;
-    if (!GameWindow->OpenWindow(800, 600, 16, Windowed != 0, "Tarvok")) {
+    if (!GameWindow->OpenWindow(kScreenWidth, kScreenHeight, 16, Windowed != 0, "Tarvok")) {
         delete GameWindow;
         GameWindow = nullptr;
         return 1;

@@ -40,9 +40,9 @@ void DrawScoreLine(float alpha) {
     QorGraphic* picture = TextFont->GetFontPicture();
     if (!picture) return;
     picture->SetTint(0.0f, 0.0f, 0.0f, alpha / 2);
-    TextFont->DrawStringCentered(text, 0, 799, 3, 1);
+    TextFont->DrawStringCentered(text, 0, kScreenWidth - 1, 3, 1);
     picture->SetTint(1.0f, 1.0f, 0.96f, alpha);
-    TextFont->DrawStringCentered(text, 0, 800, 2, 1);
+    TextFont->DrawStringCentered(text, 0, kScreenWidth, 2, 1);
     picture->SetTint(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -55,7 +55,7 @@ void RunGame(int way) {
     // the effects come first.
     Effects = new EffectsManager;
     PlayerShip = new Ship;
-    BannerX = 800.0f;
+    BannerX = kScreenWidth;
     PlayerShip->ResetShip(static_cast<int16_t>(way));
     ClearExtraAliens();
     LoadLevel(1);
@@ -63,8 +63,8 @@ void RunGame(int way) {
     for (;;) {
         if (IsKeyDown(QorKeyCode::T)) {
             // y is drawn first.
-            const int y = rand() % 600;
-            const int x = rand() % 800;
+            const int y = rand() % kScreenHeight;
+            const int x = rand() % kScreenWidth;
             Effects->SpawnPraiseText(static_cast<float>(x), static_cast<float>(y));
         }
         if (IsKeyDown(QorKeyCode::P)) PauseGame();
@@ -129,10 +129,10 @@ void PauseGame() {
     if (grab) grab->GrabScreen(nullptr);
     for (;;) {
         GameWindow->ResetView();
-        if (grab) grab->Blit(0, 0, 800, 600, 0, 0, false, false);
+        if (grab) grab->Blit(0, 0, kScreenWidth, kScreenHeight, 0, 0, false, false);
         // "Paused" blinks: 50 frames without it, then 51 with it.
         counter = counter + 1;
-        if (counter > 50 && TextFont) TextFont->DrawStringCentered("Paused", 0, 800, 20, 0);
+        if (counter > 50 && TextFont) TextFont->DrawStringCentered("Paused", 0, kScreenWidth, 20, 0);
         if (counter > 100) counter = 0;
         if (IsKeyDown(QorKeyCode::P)) break;
         GameWindow->Flip(true, true);
@@ -158,7 +158,9 @@ void RunEnding() {
         GameWindow->SetView(0.0f, 0.0f, 0.0f, 1.0f, true);
         alpha = alpha - 0.01;
         if (alpha <= 0) break;
-        if (grab) grab->BlitAlphaRotoZoom(0, 0, 800, 600, 0, 0, 0.0f, 1.0f, static_cast<float>(alpha), false, false);
+        if (grab)
+            grab->BlitAlphaRotoZoom(0, 0, kScreenWidth, kScreenHeight, 0, 0, 0.0f, 1.0f, static_cast<float>(alpha),
+                                    false, false);
         GameWindow->Flip(true, true);
         if (GameWindow->IsQuitRequested()) break;
     }
@@ -182,7 +184,7 @@ void RunEnding() {
     }
     while (!Ship::IsFirePressed()) {
         GameWindow->ResetView();
-        if (wayPicture) wayPicture->Blit(0, 0, 800, 600, 0, 0, false, false);
+        if (wayPicture) wayPicture->Blit(0, 0, kScreenWidth, kScreenHeight, 0, 0, false, false);
         if (textPicture) {
             const int16_t x = Preferences.ChosenWay == Eagle ? 280 : 20;
             textPicture->BlitAlpha(0, 0, textPicture->GetPictureWidth(), textPicture->GetPictureHeight(), x, 10,
@@ -205,7 +207,7 @@ void DrawMouseCursor() {
     const short y = GetMouseY();
     // The drawn cursor covers the screen's 800 x 600 plus its right and
     // bottom edge lines; beyond them the system cursor takes over.
-    if (x < 0 || y < 0 || x > 800 || y > 600) {
+    if (x < 0 || y < 0 || x > kScreenWidth || y > kScreenHeight) {
         ShowMouseCursor();
         return;
     }

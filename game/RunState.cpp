@@ -1,5 +1,8 @@
 #include "game/RunState.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Constant-initialised, so registrations from any translation unit's static
@@ -11,7 +14,17 @@ int resetCount;
 }  // namespace
 
 RunStateRegistration::RunStateRegistration(RunStateReset reset) {
-    if (reset && resetCount < kMaxResets) resets[resetCount++] = reset;
+    if (!reset) return;
+    // A reset that found no room would leave its module's state from one
+    // test to the next: the program stops at once instead.
+    if (resetCount >= kMaxResets) {
+        std::fprintf(stderr, "RunStateRegistration: more than %d run-state resets; raise kMaxResets\n", kMaxResets);
+        std::abort();
+    }
+    resets[resetCount++] = reset;
+    // The program starts from what the reset writes, so the start values
+    // are written once, in the reset or its module's RunState struct.
+    reset();
 }
 
 void ResetRunState() {

@@ -11,6 +11,11 @@ class QorWindow;
 class QorGraphic;
 class QorFont;
 
+// The screen the game and the front end draw on, in pixels: the window's
+// size and the play field's.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
 // The one game window: made at start-up by the program's entry through
 // CreateGameWindow and deleted at exit. Every screen and the game draw,
 // present and handle messages through it. Null at program start.

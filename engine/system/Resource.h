@@ -38,7 +38,9 @@ public:
 template <class T>
 class QorList : public QorObjectListable {
 public:
-    QorList() {
+    // Constant-initialised for a list at namespace scope, so that code run
+    // during static initialisation finds it empty and ready.
+    constexpr QorList() {
         next = this;
         previous = this;
     }

@@ -44,34 +44,36 @@ constexpr uint8_t kQorKeyNone = 93;
 typedef bool (*QorMessageHook)(HWND window, uint32_t message, uint32_t wParam, int32_t lParam);
 typedef bool (*QorEventCallback)(QorEvent* event);
 
+// "Slot n": the member's place in the interface's virtual table, the order
+// in which both back ends implement it.
 class QorWindow {
 public:
-    virtual void ResetView() = 0;                                                         // 0
-    virtual void SetView(float x, float y, float angle, float zoom, bool clear) = 0;       // 1
-    virtual void SetClearColor(float r, float g, float b, float a) = 0;                    // 2
-    virtual ~QorWindow() {}                                                               // 3
+    virtual void ResetView() = 0;                                                    // slot 0
+    virtual void SetView(float x, float y, float angle, float zoom, bool clear) = 0;  // slot 1
+    virtual void SetClearColor(float r, float g, float b, float a) = 0;               // slot 2
+    virtual ~QorWindow() {}                                                          // slot 3
     virtual bool OpenWindow(short width, short height, short depth, bool windowed,
-                            const char* title) = 0;                                       // 4
-    virtual void RequestQuit() = 0;                                                       // 5
-    virtual void SetFullScreen(bool fullScreen) = 0;                                      // 6
-    virtual bool HasFocus() = 0;                                                          // 7
-    virtual void SetTitle(const char* text) = 0;                                          // 8
-    virtual void Flip(bool waitInBackground, bool resetView) = 0;                         // 9
-    virtual void ProcessMessage() = 0;                                                    // 10
-    virtual bool IsQuitRequested() = 0;                                                   // 11
-    virtual HWND GetWindowHandle() = 0;                                                   // 12
-    virtual void SetMaxFrameRate(int fps) = 0;                                            // 13
-    virtual bool ApplyTextureRectangle() = 0;                                             // 14
-    virtual bool IsHardwareAccelerated() = 0;                                             // 15
-    virtual void SetTextureRectangle(bool on) = 0;                                        // 16
-    virtual void SetFade(float fade) = 0;                                                 // 17
-    virtual short GetWindowWidth() = 0;                                                   // 18
-    virtual short GetWindowHeight() = 0;                                                  // 19
-    virtual void RestoreWindow() = 0;                                                     // 20
-    virtual void MinimizeWindow() = 0;                                                    // 21
-    virtual void SetSoftwareCursor(bool on) = 0;                                          // 22
-    virtual void SetMessageHook(QorMessageHook hook) = 0;                                 // 23
-    virtual void SetEventCallback(QorEventCallback callback) = 0;                         // 24
+                            const char* title) = 0;                                  // slot 4
+    virtual void RequestQuit() = 0;                                                  // slot 5
+    virtual void SetFullScreen(bool fullScreen) = 0;                                 // slot 6
+    virtual bool HasFocus() = 0;                                                     // slot 7
+    virtual void SetTitle(const char* text) = 0;                                     // slot 8
+    virtual void Flip(bool waitInBackground, bool resetView) = 0;                    // slot 9
+    virtual void ProcessMessage() = 0;                                               // slot 10
+    virtual bool IsQuitRequested() = 0;                                              // slot 11
+    virtual HWND GetWindowHandle() = 0;                                              // slot 12
+    virtual void SetMaxFrameRate(int fps) = 0;                                       // slot 13
+    virtual bool ApplyTextureRectangle() = 0;                                        // slot 14
+    virtual bool IsHardwareAccelerated() = 0;                                        // slot 15
+    virtual void SetTextureRectangle(bool on) = 0;                                   // slot 16
+    virtual void SetFade(float fade) = 0;                                            // slot 17
+    virtual short GetWindowWidth() = 0;                                              // slot 18
+    virtual short GetWindowHeight() = 0;                                             // slot 19
+    virtual void RestoreWindow() = 0;                                                // slot 20
+    virtual void MinimizeWindow() = 0;                                               // slot 21
+    virtual void SetSoftwareCursor(bool on) = 0;                                     // slot 22
+    virtual void SetMessageHook(QorMessageHook hook) = 0;                            // slot 23
+    virtual void SetEventCallback(QorEventCallback callback) = 0;                    // slot 24
 };
 
 // The front of both window procedures, after their own handling of the

@@ -16,7 +16,7 @@ namespace {
 
 // One shot from (x + 6, y + 6) toward the ship, only when the ship is more
 // than 80 pixels below the alien.
-void AimedShot(Alien* alien, int kind, SoundSlot sound) {
+void AimedShot(Alien* alien, EnemyShotKind kind, SoundSlot sound) {
     float d = PlayerShip->y - alien->y;
     if (!(d > 80)) return;
     PlaySlot(sound);
@@ -35,10 +35,10 @@ void TwoGuns(Alien* alien, int divisor) {
         PlaySlot(MissileSound);
         int gun = rand();
         if (gun % 2 != 0) {
-            Effects->SpawnEnemyShot(alien->x + 5, alien->y + 36, 0, 2.9f, 6);
+            Effects->SpawnEnemyShot(alien->x + 5, alien->y + 36, 0, 2.9f, EnemyShotMissile);
             Effects->SpawnLargeShot(alien->x - 20, alien->y + 5, 0, 10);
         } else {
-            Effects->SpawnEnemyShot(alien->x + 40, alien->y + 36, 0, 2.9f, 6);
+            Effects->SpawnEnemyShot(alien->x + 40, alien->y + 36, 0, 2.9f, EnemyShotMissile);
             Effects->SpawnLargeShot(alien->x + 15, alien->y + 5, 0, 10);
         }
     } else {
@@ -46,7 +46,7 @@ void TwoGuns(Alien* alien, int divisor) {
         float dx = (PlayerShip->x - alien->x) / 150;
         float dy = (PlayerShip->y - alien->y) / 150;
         if (dy < 1.8f) dy = 1.8f;
-        Effects->SpawnEnemyShot(alien->x + 15, alien->y + 30, dx, dy, 5);
+        Effects->SpawnEnemyShot(alien->x + 15, alien->y + 30, dx, dy, EnemyShotSpinner);
     }
 }
 
@@ -77,7 +77,7 @@ void Sight(Alien* alien) {
 
 // Type 18 wakes up as the blinking alert alien 19 and starts the red alert.
 void WakeAlertAlien(Alien* alien) {
-    PlayerShip->tintSpeed = -0.01f;
+    PlayerShip->tintSpeed = kRedAlertTintSpeed;
     PlaySlot(TeleportSound);
     Effects->SpawnDebris(alien->x - 15, alien->y - 15, 18);
     alien->type = 19;
@@ -98,13 +98,13 @@ void AlienFire(Alien* alien) {
     switch (alien->type) {
     case 3:
     case 17:
-        if (alien->y <= 450 && Roll(odds / 4, 1)) AimedShot(alien, 7, FlyShotSound);
+        if (alien->y <= 450 && Roll(odds / 4, 1)) AimedShot(alien, EnemyShotAimed, FlyShotSound);
         break;
     case 23:
-        if (alien->y <= 400 && Roll(odds / 2, 1)) AimedShot(alien, 15, BirthSound);
+        if (alien->y <= 400 && Roll(odds / 2, 1)) AimedShot(alien, EnemyShotStar, BirthSound);
         break;
     case 24:
-        if (alien->y <= 400 && Roll(odds / 5, 1)) AimedShot(alien, 7, FlyShotSound);
+        if (alien->y <= 400 && Roll(odds / 5, 1)) AimedShot(alien, EnemyShotAimed, FlyShotSound);
         break;
     case 4:
     case 14:
@@ -113,29 +113,29 @@ void AlienFire(Alien* alien) {
     case 13:
         if (Roll(odds, 10)) {
             float dy = (alien->type == 11 || alien->type == 13) ? 2.5f : 2.0f;
-            Effects->SpawnEnemyShot(alien->x + 6, alien->y + 6, spread, dy, 2);
+            Effects->SpawnEnemyShot(alien->x + 6, alien->y + 6, spread, dy, EnemyShotPellet);
             PlaySlot(LaserGunTinySound);
         }
         break;
     case 6:
         if (Roll(odds / 6, 1)) {
             PlaySlotUnlessPlaying(EyeGloupSound);
-            Effects->SpawnEnemyShot(alien->x + 10, alien->y + 30, 0, 0, 9);
+            Effects->SpawnEnemyShot(alien->x + 10, alien->y + 30, 0, 0, EnemyShotSpore);
         }
         break;
     case 7:
         if (!IsSlotPlaying(OeufSound) && Roll(20, 1)) {
             PlaySlot(OeufSound);
-            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, 0.5f, 8);
+            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, 0.5f, EnemyShotEgg);
         }
         break;
     case 16: {
         int roll = rand();
         if ((roll % odds) / 5 == 1 && alien->state != Boss) {
             PlaySlot(LaserGunTinySound);
-            Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, 0, 2.2f, 7);
-            Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, -1, 1.8f, 7);
-            Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, 1, 1.8f, 7);
+            Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, 0, 2.2f, EnemyShotAimed);
+            Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, -1, 1.8f, EnemyShotAimed);
+            Effects->SpawnEnemyShot(alien->x + 30, alien->y + 30, 1, 1.8f, EnemyShotAimed);
         }
         break;
     }
@@ -143,11 +143,11 @@ void AlienFire(Alien* alien) {
         if (alien->y <= 410) {
             if (Roll(odds / 9, 1)) {
                 PlaySlotUnlessPlaying(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, -4.0f, 10);
+                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, -4.0f, EnemyShotFaller);
             }
             if (Roll(odds / 4, 5) && !IsSlotPlaying(OeufSound)) {
                 PlaySlot(OeufSound);
-                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, 0.5f, 8);
+                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, spread / 2, 0.5f, EnemyShotEgg);
             }
         }
         break;
@@ -157,7 +157,8 @@ void AlienFire(Alien* alien) {
         if (alien->state == Dive && alien->pathPosition > 10) {
             Sight(alien);
         } else if (Roll(odds / 10, 1)) {
-            Effects->SpawnEnemyShot(alien->x + alien->width / 2 - 5, alien->y + alien->height / 2 - 5, 0, 3.0f, 4);
+            Effects->SpawnEnemyShot(alien->x + alien->width / 2 - 5, alien->y + alien->height / 2 - 5, 0, 3.0f,
+                                    EnemyShotBall);
             PlaySlot(LaserGunTinySound);
         }
         break;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/aliens/AlienStates.h"
+#include "game/aliens/Bosses.h"
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"
 #include "game/level/Convert.h"
@@ -65,7 +66,7 @@ void SetUpAlien(Alien& alien, int& position, int& spacing) {
             alien.moveMode = -1;
             alien.pulse = 1.0f;
             alien.heading = 180;
-            alien.bossCounter = 1000;
+            alien.bossCounter = GreatBossPatrol;
             alien.pathPosition = 99999;
         }
     }
@@ -89,7 +90,7 @@ void SetUpAlien(Alien& alien, int& position, int& spacing) {
         alien.state = Boss;
         alien.detached = 1;
         alien.pathPosition = 99999;
-        alien.bossCounter = 1000;
+        alien.bossCounter = GreatBossPatrol;
     } else {
         alien.state = FollowLayerPath;
         alien.x = 850;

@@ -18,11 +18,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-int DamageSmokeCounter = 0;
+AlienStatesRunState AlienStatesState;
 
 namespace {
 
-RunStateRegistration statesReset([] { DamageSmokeCounter = 0; });
+RunStateRegistration statesReset([] { AlienStatesState = AlienStatesRunState{}; });
 
 // The drawing angle of a frame: set by the state step where it says so,
 // otherwise the heading at the time it is stored.
@@ -147,7 +147,7 @@ void DiveStep(Alien* alien, DrawingAngle* angle) {
         alien->charge += 0.05f;
         if (alien->charge >= 1.0f) {
             alien->charge = 1.0f;
-            if (alien->bossCounter > 600) alien->bossCounter = 600;
+            if (alien->bossCounter > GreatBossFountain) alien->bossCounter = GreatBossFountain;
         }
     }
     if (alien->type == 16 && alien->y < 360) {

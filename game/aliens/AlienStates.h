@@ -19,9 +19,15 @@ enum AlienState : int32_t {
     FollowLayerPath = 4,  // moved by the layer update; UpdateAlien has no step for it
 };
 
+// Kept for the whole run, at its program-start values.
+struct AlienStatesRunState {
+    int damageSmokeCounter = 0;
+};
+extern AlienStatesRunState AlienStatesState;
+
 // Frames counted toward the next smoke puffs of a damaged boss of type 8, 9
-// or 22; all of them share it. 0 at program start, never reset.
-extern int DamageSmokeCounter;
+// or 22; all of them share it. Never reset during play.
+inline int& DamageSmokeCounter = AlienStatesState.damageSmokeCounter;
 
 // One frame of a detached alien: its state step, then its fire, the
 // capturer's capture step and its drawing by type. The caller has already

@@ -18,19 +18,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-int BossShotTimer = 0;
-int BossBurstCount = 0;
-float BossBounceCount = 0;
-float BossGunCounter = 0;
+BossesRunState BossesState;
 
 namespace {
 
-RunStateRegistration bossesReset([] {
-    BossShotTimer = 0;
-    BossBurstCount = 0;
-    BossBounceCount = 0;
-    BossGunCounter = 0;
-});
+RunStateRegistration bossesReset([] { BossesState = BossesRunState{}; });
 
 // A spinning gun of radius r about (cx, cy): a heading of 180 points down.
 struct GunPoint {
@@ -48,7 +40,7 @@ GunPoint Gun(const Alien* alien, float cx, float cy, float radius) {
 }
 
 // The shot along a gun of the radius: (r sin a / 19, r cos a / 19).
-void GunShot(const GunPoint& gun, float radius, int kind) {
+void GunShot(const GunPoint& gun, float radius, EnemyShotKind kind) {
     Effects->SpawnEnemyShot(gun.x, gun.y, static_cast<float>(radius * gun.sinA / 19),
                             static_cast<float>(radius * gun.cosA / 19), kind);
 }
@@ -85,14 +77,14 @@ void SpinningGunBoss(Alien* alien) {
         // Shells thrown upward that fall back.
         int up = rand();
         Effects->SpawnEnemyShot(gun.x, gun.y, static_cast<float>(55 * gun.sinA / 30),
-                                static_cast<float>(-(up % 5 + 2)), 10);
+                                static_cast<float>(-(up % 5 + 2)), EnemyShotFaller);
     } else {
-        GunShot(gun, 55, 5);
+        GunShot(gun, 55, EnemyShotSpinner);
     }
 }
 
 void SweepShot(Alien* alien) {
-    Effects->SpawnEnemyShot(alien->x, alien->y, 0, 0, 13);
+    Effects->SpawnEnemyShot(alien->x, alien->y, 0, 0, EnemyShotAfterImage);
 }
 
 void SweepingBoss(Alien* alien) {
@@ -106,7 +98,7 @@ void SweepingBoss(Alien* alien) {
             if (alien->bossCounter > 3) {
                 alien->bossCounter = 0;
                 PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
+                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, EnemyShotPellet);
             }
             if (alien->x < 100) {
                 alien->moveMode = 0;
@@ -121,7 +113,7 @@ void SweepingBoss(Alien* alien) {
             if (alien->bossCounter > 3) {
                 alien->bossCounter = 0;
                 PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, 2);
+                Effects->SpawnEnemyShot(alien->x + 55, alien->y + 100, 0, 5, EnemyShotPellet);
             }
             if (alien->x > 622) {
                 alien->moveMode = 0;
@@ -157,7 +149,7 @@ void SweepingBoss(Alien* alien) {
             BossShotTimer = 0;
             GunPoint gun = Gun(alien, alien->x + 60, alien->y + 60, 55);
             PlaySlot(LaserGunTinySound);
-            GunShot(gun, 55, 5);
+            GunShot(gun, 55, EnemyShotSpinner);
         }
         return;
     }
@@ -209,7 +201,7 @@ void SweepingBoss(Alien* alien) {
         for (int i = 0; i < 4; i++) {
             int rx = rand();
             int ry = rand();
-            Effects->SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
+            Effects->SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, EnemyShotEgg);
         }
         alien->timer = 1.0f;
     }
@@ -247,7 +239,7 @@ void GreatBossBurst(Alien* alien) {
     BossBurstCount += 1;
     if (BossBurstCount < 4) {
         PlaySlot(LaserGunTinySound);
-        Effects->SpawnEnemyShot(alien->x + 93, alien->y + 183, 0, 4, 14);
+        Effects->SpawnEnemyShot(alien->x + 93, alien->y + 183, 0, 4, EnemyShotBlob);
     } else {
         BossBurstCount = 0;
         BossShotTimer = -10;  // the pause between bursts
@@ -259,206 +251,246 @@ void FountainShot(Alien* alien) {
     int dx = rand();
     int dy = rand();
     Effects->SpawnEnemyShot(alien->x + 98, alien->y + 5, static_cast<float>(dx % 60 - 30) / 10,
-                            static_cast<float>(-(dy % 5 + 2)), 10);
+                            static_cast<float>(-(dy % 5 + 2)), EnemyShotFaller);
 }
 
 void Shake(float frames) { ScreenShakeTimer = frames; }
 
-void GreatBoss(Alien* alien) {
+// Arrival (patrol phase while y < 20): it cannot be worn down before it
+// has come in; the red alert starts with its call.
+void GreatBossArrives(Alien* alien) {
     Ship* ship = PlayerShip;
-    // Arrival: it cannot be worn down before it has come in.
-    if (alien->bossCounter == 1000 && alien->y < 20) {
-        alien->life = alien->maxLife;
-        BossBounceCount = 0;
-        BossShotTimer = 0;
-        if (!IsSlotPlaying(ElephantSound) && ship->backgroundTint == 1.0f) {
-            PlaySlot(ElephantSound);
-            ship->tintSpeed = -0.01f;
+    alien->life = alien->maxLife;
+    BossBounceCount = 0;
+    BossShotTimer = 0;
+    if (!IsSlotPlaying(ElephantSound) && ship->backgroundTint == 1.0f) {
+        PlaySlot(ElephantSound);
+        ship->tintSpeed = kRedAlertTintSpeed;
+    }
+    alien->y += alien->speedY;
+    if (ship->backgroundTint <= 0.5f) ship->tintSpeed = kAlertFastEndTintSpeed;
+    if (alien->y >= 20) {
+        alien->y = 20;
+        alien->speedX = 4;
+        alien->speedY = 0;
+        ship->tintSpeed = kAlertFastEndTintSpeed;
+    }
+}
+
+// Along the top with its bursts, dropping at the walls and bouncing back up.
+void GreatBossPatrols(Alien* alien) {
+    if (alien->speedX < 0 && alien->x > 20) {
+        if (alien->life < 1700) {
+            alien->bossCounter = GreatBossBeam;
+            alien->speedY = 0.1f;
         }
-        alien->y += alien->speedY;
-        if (ship->backgroundTint <= 0.5f) ship->tintSpeed = 0.02f;
-        if (alien->y >= 20) {
-            alien->y = 20;
+        GreatBossBurst(alien);
+        alien->x += alien->speedX;
+        int pick = rand();
+        if (pick % 2 == 1 && alien->x <= 20) {
+            alien->speedX = 0;
+            alien->x = 20;
+            alien->speedY = 10;  // it drops
+        } else if (pick % 2 == 0 && alien->x <= 20) {
             alien->speedX = 4;
-            alien->speedY = 0;
-            ship->tintSpeed = 0.02f;
+            alien->x = 20;
         }
-        return;
     }
-    // Patrol.
-    if (alien->bossCounter == 1000) {
-        if (alien->speedX < 0 && alien->x > 20) {
-            if (alien->life < 1700) {
-                alien->bossCounter = 900;
-                alien->speedY = 0.1f;
-            }
-            GreatBossBurst(alien);
-            alien->x += alien->speedX;
-            int pick = rand();
-            if (pick % 2 == 1 && alien->x <= 20) {
-                alien->speedX = 0;
-                alien->x = 20;
-                alien->speedY = 10;  // it drops
-            } else if (pick % 2 == 0 && alien->x <= 20) {
-                alien->speedX = 4;
-                alien->x = 20;
-            }
+    if (alien->speedX > 0 && alien->x < 580) {
+        if (alien->life < 1700 && alien->bossCounter > GreatBossRetreat) alien->bossCounter = GreatBossBeam;
+        GreatBossBurst(alien);
+        alien->x += alien->speedX;
+        if (alien->x >= 580) {
+            alien->speedX = 0;
+            alien->x = 580;
+            alien->speedY = 10;
         }
-        if (alien->speedX > 0 && alien->x < 580) {
-            if (alien->life < 1700 && alien->bossCounter > 500) alien->bossCounter = 900;
-            GreatBossBurst(alien);
-            alien->x += alien->speedX;
-            if (alien->x >= 580) {
-                alien->speedX = 0;
-                alien->x = 580;
-                alien->speedY = 10;
-            }
-        }
-        alien->y += alien->speedY;
-        if (alien->speedY > 0) {
-            alien->firstFrame = 33;
-            alien->lastFrame = 34;
-            alien->frameDelay = 10;
-        }
-        if (alien->y <= 20 && alien->speedY < 0) {
-            alien->firstFrame = alien->lastFrame = alien->frame = 33;
-            alien->frameCounter = 0;
-            alien->y = 20;
-            alien->speedX = alien->x < 300 ? 4.0f : -4.0f;
-            alien->speedY = 0;
-        }
-        if (alien->y >= 400) {
-            alien->speedY = -10;
-            PlaySlot(ElephantSound);
-            Shake(80);
-        }
-        return;
     }
-    // Beam.
-    if (alien->bossCounter == 900 || alien->bossCounter == 300) {
+    alien->y += alien->speedY;
+    if (alien->speedY > 0) {
         alien->firstFrame = 33;
         alien->lastFrame = 34;
-        alien->frameDelay = 12;
-        if (alien->speedY < 0) alien->y += alien->speedY;
-        if (alien->speedY > 0) {
-            alien->y += alien->speedY;
-            alien->speedY += 0.2f;
-            if (alien->speedY > 8) alien->speedY = 8;
-            BossShotTimer = 450;
-            if (alien->y >= 600) {
-                if (alien->life < 1400 && alien->bossCounter > 300) {
-                    alien->bossCounter = 800;
-                    alien->speedX = 4;
-                }
-                alien->heading = 300;
-                int column = rand();
-                alien->x = static_cast<float>(column % 380 + 210);
-                alien->y = -200;
-                alien->speedY = 0;
-                GlideToRandomTarget(alien, 100);
-                return;
-            }
-        }
-        BossShotTimer += 1;
-        if (BossShotTimer > 119) {
-            if (alien->speedY == 0) alien->speedY = -0.2f;
-            if (BossShotTimer > 500) {
-                alien->speedY = 0.1f;
-                BossShotTimer = 0;
-            }
-            Effects->DrawBossBeam(alien);
-        }
-        return;
+        alien->frameDelay = 10;
     }
-    // Gunner.
-    if (alien->bossCounter == 800) {
-        alien->heading += 4;
-        if (alien->heading > 360) alien->heading = 0;
-        BossGun(alien, 6);
-        alien->x += alien->speedX;
-        auto bounce = [alien] {
-            BossGun(alien, 6);
-            PlaySlot(ElephantSound);
-            Shake(80);
-            alien->speedX = -alien->speedX;
-            BossBounceCount += 1;
-        };
-        if (alien->x <= 0 || alien->x >= 600) bounce();
-        if (alien->y <= 0 || alien->y >= 400) bounce();
-        if (BossBounceCount >= 5) {
-            // Faded, untouchable, it calls in its escort.
-            alien->firstFrame = 35;
-            alien->lastFrame = 36;
-            alien->frameDelay = 10;
-            alien->charge = 0.05f;
-            alien->bossCounter = 700;
-            ship->tintSpeed = -0.01f;
-            PlaySlot(ElephantEvilSound);
-            Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
+    if (alien->y <= 20 && alien->speedY < 0) {
+        alien->firstFrame = alien->lastFrame = alien->frame = 33;
+        alien->frameCounter = 0;
+        alien->y = 20;
+        alien->speedX = alien->x < 300 ? 4.0f : -4.0f;
+        alien->speedY = 0;
+    }
+    if (alien->y >= 400) {
+        alien->speedY = -10;
+        PlaySlot(ElephantSound);
+        Shake(80);
+    }
+}
+
+// Its beams while it rises slowly, then falling with them on; at the
+// bottom it leaves and glides in again from above.
+void GreatBossFiresBeams(Alien* alien) {
+    alien->firstFrame = 33;
+    alien->lastFrame = 34;
+    alien->frameDelay = 12;
+    if (alien->speedY < 0) alien->y += alien->speedY;
+    if (alien->speedY > 0) {
+        alien->y += alien->speedY;
+        alien->speedY += 0.2f;
+        if (alien->speedY > 8) alien->speedY = 8;
+        BossShotTimer = 450;
+        if (alien->y >= kScreenHeight) {
+            if (alien->life < 1400 && alien->bossCounter > GreatBossLastBeam) {
+                alien->bossCounter = GreatBossGunner;
+                alien->speedX = 4;
+            }
+            alien->heading = 300;
+            int column = rand();
+            alien->x = static_cast<float>(column % 380 + 210);
+            alien->y = -200;
             alien->speedY = 0;
             GlideToRandomTarget(alien, 100);
-            SpawnBossHelper();
+            return;
         }
     }
-    // Fountain.
-    if (alien->bossCounter == 600) {
-        alien->x = StepToward(StepToward(alien->x, 300, 1), 300, 1);
-        alien->y = StepToward(StepToward(alien->y, 100, 1), 100, 1);
-        for (int i = 0; i < 3; i++)
-            if (alien->heading > 0) alien->heading -= 1;
-        if (alien->y == 100 || alien->heading == 0) {
-            alien->speedY = -2;
-            alien->bossCounter = 599;
+    BossShotTimer += 1;
+    if (BossShotTimer > 119) {
+        if (alien->speedY == 0) alien->speedY = -0.2f;
+        if (BossShotTimer > 500) {
+            alien->speedY = 0.1f;
+            BossShotTimer = 0;
         }
-        if (alien->heading == 0) {
-            int roll = rand();
-            if (roll % 10 == 1) FountainShot(alien);
-        }
-        return;
+        Effects->DrawBossBeam(alien);
     }
-    // Rise.
-    if (alien->bossCounter == 599) {
-        alien->y += alien->speedY;
-        if (alien->y >= 200) alien->bossCounter = 590;
-        alien->speedY += 0.21f;
-        if (alien->speedY > 5) alien->speedY = 5;
-        int roll = rand();
-        if (roll % 6 == 1) FountainShot(alien);
-        return;
-    }
-    // Second gunner.
-    if (alien->bossCounter == 590) {
-        if (alien->life < 500) {
-            alien->bossCounter = 500;
-            alien->firstFrame = alien->lastFrame = 36;
-            alien->frameDelay = 10;
-        }
-        alien->heading += 4;
-        if (alien->heading > 360) alien->heading = 0;
-        BossGun(alien, 15);
-        alien->x += alien->speedX;
-        alien->y += alien->speedY;
-        if (alien->x <= 0 || alien->x >= 600) {
-            if (alien->y < 200) BossGun(alien, 1000);
-            PlaySlot(ElephantSound);
-            Shake(80);
-            alien->speedX = -alien->speedX;
-        }
-        if (alien->y <= 0 || alien->y >= 400) {
-            if (alien->y < 200) BossGun(alien, 1000);
-            PlaySlot(ElephantSound);
-            Shake(80);
-            alien->speedY = -alien->speedY;
-        }
-    }
-    // Retreat: the alert ends, and the beam block repeats until it dies.
-    if (alien->bossCounter == 500) {
-        ship->tintSpeed = 0.01f;
-        PlaySlot(TeleportBackSound);
+}
+
+// The turning gun, bouncing off the walls; after five bounces it fades,
+// untouchable, and calls in its escort.
+void GreatBossFiresGun(Alien* alien) {
+    alien->heading += 4;
+    if (alien->heading > 360) alien->heading = 0;
+    BossGun(alien, 6);
+    alien->x += alien->speedX;
+    auto bounce = [alien] {
+        BossGun(alien, 6);
+        PlaySlot(ElephantSound);
+        Shake(80);
+        alien->speedX = -alien->speedX;
+        BossBounceCount += 1;
+    };
+    if (alien->x <= 0 || alien->x >= 600) bounce();
+    if (alien->y <= 0 || alien->y >= 400) bounce();
+    if (BossBounceCount >= 5) {
+        alien->firstFrame = 35;
+        alien->lastFrame = 36;
+        alien->frameDelay = 10;
+        alien->charge = 0.05f;
+        alien->bossCounter = GreatBossFaded;
+        PlayerShip->tintSpeed = kRedAlertTintSpeed;
+        PlaySlot(ElephantEvilSound);
         Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
         alien->speedY = 0;
         GlideToRandomTarget(alien, 100);
-        alien->bossCounter = 300;
+        SpawnBossHelper();
+    }
+}
+
+// Back from its fade: toward (300, 100), turning down, throwing shells once
+// it points down.
+void GreatBossThrowsShells(Alien* alien) {
+    alien->x = StepToward(StepToward(alien->x, 300, 1), 300, 1);
+    alien->y = StepToward(StepToward(alien->y, 100, 1), 100, 1);
+    for (int i = 0; i < 3; i++)
+        if (alien->heading > 0) alien->heading -= 1;
+    if (alien->y == 100 || alien->heading == 0) {
+        alien->speedY = -2;
+        alien->bossCounter = GreatBossRise;
+    }
+    if (alien->heading == 0) {
+        int roll = rand();
+        if (roll % 10 == 1) FountainShot(alien);
+    }
+}
+
+// Up and falling back, still throwing shells.
+void GreatBossRises(Alien* alien) {
+    alien->y += alien->speedY;
+    if (alien->y >= 200) alien->bossCounter = GreatBossSecondGunner;
+    alien->speedY += 0.21f;
+    if (alien->speedY > 5) alien->speedY = 5;
+    int roll = rand();
+    if (roll % 6 == 1) FountainShot(alien);
+}
+
+// The gun again, bouncing off all four sides, until its life is below 500.
+void GreatBossFiresSecondGun(Alien* alien) {
+    if (alien->life < 500) {
+        alien->bossCounter = GreatBossRetreat;
+        alien->firstFrame = alien->lastFrame = 36;
+        alien->frameDelay = 10;
+    }
+    alien->heading += 4;
+    if (alien->heading > 360) alien->heading = 0;
+    BossGun(alien, 15);
+    alien->x += alien->speedX;
+    alien->y += alien->speedY;
+    if (alien->x <= 0 || alien->x >= 600) {
+        if (alien->y < 200) BossGun(alien, 1000);
+        PlaySlot(ElephantSound);
+        Shake(80);
+        alien->speedX = -alien->speedX;
+    }
+    if (alien->y <= 0 || alien->y >= 400) {
+        if (alien->y < 200) BossGun(alien, 1000);
+        PlaySlot(ElephantSound);
+        Shake(80);
+        alien->speedY = -alien->speedY;
+    }
+}
+
+// The alert ends, and from now on the beam block repeats until it dies.
+void GreatBossRetreats(Alien* alien) {
+    PlayerShip->tintSpeed = kAlertEndTintSpeed;
+    PlaySlot(TeleportBackSound);
+    Effects->SpawnDebris(alien->x + 40, alien->y + 40, 18);
+    alien->speedY = 0;
+    GlideToRandomTarget(alien, 100);
+    alien->bossCounter = GreatBossLastBeam;
+}
+
+// Whether the blocks after a block are still tested in the same frame.
+enum class BlocksBelow { Skipped, Tested };
+
+// Boss 22's blocks, tested in this order every frame. A block runs when the
+// boss is in its phase at the time the block is reached, so a block whose
+// blocks below are tested hands its new phase on within the same frame (the
+// second gunner's retreat at 500 runs at once).
+struct GreatBossBlock {
+    bool (*reached)(const Alien* alien);
+    void (*run)(Alien* alien);
+    BlocksBelow then;
+};
+template <int32_t phase>
+bool InPhase(const Alien* alien) {
+    return alien->bossCounter == phase;
+}
+const GreatBossBlock kGreatBossBlocks[] = {
+    {[](const Alien* a) { return a->bossCounter == GreatBossPatrol && a->y < 20; }, GreatBossArrives,
+     BlocksBelow::Skipped},
+    {InPhase<GreatBossPatrol>, GreatBossPatrols, BlocksBelow::Skipped},
+    {[](const Alien* a) { return a->bossCounter == GreatBossBeam || a->bossCounter == GreatBossLastBeam; },
+     GreatBossFiresBeams, BlocksBelow::Skipped},
+    {InPhase<GreatBossGunner>, GreatBossFiresGun, BlocksBelow::Tested},
+    {InPhase<GreatBossFountain>, GreatBossThrowsShells, BlocksBelow::Skipped},
+    {InPhase<GreatBossRise>, GreatBossRises, BlocksBelow::Skipped},
+    {InPhase<GreatBossSecondGunner>, GreatBossFiresSecondGun, BlocksBelow::Tested},
+    {InPhase<GreatBossRetreat>, GreatBossRetreats, BlocksBelow::Skipped},
+};
+
+void GreatBoss(Alien* alien) {
+    for (const GreatBossBlock& block : kGreatBossBlocks) {
+        if (!block.reached(alien)) continue;
+        block.run(alien);
+        if (block.then == BlocksBelow::Skipped) return;
     }
 }
 
@@ -469,7 +501,7 @@ void Boss25Eggs(Alien* alien) {
     for (int i = 0; i < 11; i++) {
         int rx = rand();
         int ry = rand();
-        Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40, 0, 0, 8);
+        Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40, 0, 0, EnemyShotEgg);
     }
 }
 
@@ -477,14 +509,158 @@ void Boss25Spinner(float x, float y) {
     PlaySlot(LaserGunTinySound);
     int dx = rand();
     int dy = rand();
-    Effects->SpawnEnemyShot(x, y, static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
+    Effects->SpawnEnemyShot(x, y, static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), EnemyShotSpinner);
+}
+
+// Life 2500 and up: falling with its side shots; below the screen it
+// glides in again from above.
+void BossFalls(Alien* alien) {
+    alien->speedY += 0.05f;
+    if (alien->speedY > 7) alien->speedY = 7;
+    if (alien->y > kScreenHeight) {
+        alien->y = -300;
+        alien->heading = 300;
+        int column = rand();
+        alien->x = static_cast<float>(column % 380 + 210);
+        alien->anchorX = alien->x;
+        alien->anchorY = -300;
+        alien->speedY = 0;
+        int drift = rand();
+        alien->speedX = static_cast<float>(drift % 10 - 5);
+        alien->bossCounter = 0;
+        alien->timer = 0;
+        alien->state = MoveToTarget;
+    }
+    alien->y += alien->speedY;
+    alien->x += alien->speedX;
+    alien->bossCounter += 1;
+    if (alien->bossCounter > 12) {
+        alien->bossCounter = 0;
+        PlaySlot(LaserGunTinySound);
+        if (alien->speedX < 0)
+            Effects->SpawnEnemyShot(alien->x + 142, alien->y + 70, 10, 0, EnemyShotFlare);
+        else
+            Effects->SpawnEnemyShot(alien->x + 5, alien->y + 70, -10, 0, EnemyShotFlare);
+    }
+}
+
+// Life above 2000: bobbing along the top with large shots below it, eggs at
+// the walls.
+void BossBobs(Alien* alien) {
+    if (alien->y > 100) {
+        alien->speedY -= 0.1f;
+        if (alien->speedY < -4) alien->speedY = -4;
+        Effects->SpawnLargeShot(alien->x + 21, alien->y + 150, 0, 26);
+        Effects->SpawnLargeShot(alien->x + 126, alien->y + 150, 0, 26);
+    }
+    if (alien->y < 70) {
+        alien->speedY += 0.1f;
+        if (alien->speedY > 4) alien->speedY = 4;
+    }
+    if (alien->speedX == 0) alien->speedX = 4;
+    alien->y += alien->speedY;
+    alien->x += alien->speedX;
+    if (alien->x <= 0) {
+        Boss25Eggs(alien);
+        alien->speedX = 4;
+    }
+    if (alien->x >= 640) {
+        Boss25Eggs(alien);
+        alien->speedX = -4;
+    }
+}
+
+// Life above 1700: sent to the top centre, then spinning with large shots
+// around it and winding down.
+void BossSpins(Alien* alien) {
+    float centreX = (kScreenWidth - alien->width) / 2;
+    if (alien->targetX != centreX && alien->targetY != 50) {
+        alien->heading = 0;
+        alien->speedX = alien->speedY = alien->spinSpeed = 0;
+        BackToGlideWithTarget(alien, centreX, 50);
+    } else if (alien->speedY < 20) {
+        alien->spinSpeed += 0.1f;
+        if (alien->spinSpeed > 16) {
+            alien->spinSpeed = 16;
+            alien->speedY += 1;  // counts the frames at full spin
+        }
+        alien->heading += alien->spinSpeed;
+        if (alien->heading > 360) alien->heading -= 360;
+        const float around[5][2] = {{0, 0}, {40, -40}, {40, 40}, {-40, -40}, {-40, 40}};
+        for (const auto& offset : around)
+            Effects->SpawnLargeShot(alien->x + offset[0], alien->y + offset[1], alien->heading, 25);
+    } else {
+        if (alien->heading > 360) alien->heading -= 360;
+        alien->spinSpeed -= 0.05f;
+        if (alien->spinSpeed < 0) {
+            alien->spinSpeed = 0;
+            // Never past 180: the heading the spin left has a fraction.
+            TurnTowardDown(alien);
+            if (alien->heading == 180) {
+                alien->life = 1650;
+                alien->speedX = 4;
+            }
+        } else {
+            alien->heading += alien->spinSpeed;
+        }
+        if (alien->spinSpeed > 0) {
+            int roll = rand();
+            if (roll % 4 == 1) {
+                PlaySlot(LaserGunTinySound);
+                int rx = rand();
+                int ry = rand();
+                int dx = rand();
+                int dy = rand();
+                Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40,
+                                        static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2),
+                                        EnemyShotSpinner);
+            }
+        }
+    }
+}
+
+// Life 1700 and below: side to side with its shots, and from life 1000 on
+// spinners too.
+void BossSidesteps(Alien* alien) {
+    if (alien->heading == 180) {
+        alien->x += alien->speedX;
+        if (alien->x <= 0) {
+            PlaySlot(ElephantSound);
+            Shake(40);
+            alien->speedX = 4;
+        }
+        if (alien->x >= 640) {
+            PlaySlot(ElephantSound);
+            Shake(40);
+            alien->speedX = -4;
+        }
+        alien->bossCounter += 1;
+        if (alien->bossCounter == 9) {
+            PlaySlot(LaserGunTinySound);
+            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 150, 0, 10, EnemyShotFlare);
+        }
+        if (alien->bossCounter >= 18) {
+            PlaySlot(LaserGunTinySound);
+            Effects->SpawnEnemyShot(alien->x + 124, alien->y + 150, 0, 10, EnemyShotFlare);
+            alien->bossCounter = 0;
+        }
+        if (alien->life < 1000) {
+            int first = rand();
+            if (first % 20 == 1) Boss25Spinner(alien->x + 8, alien->y + 66);
+            int second = rand();
+            if (second % 20 == 1) Boss25Spinner(alien->x + 145, alien->y + 66);
+        }
+    } else {
+        TurnTowardDown(alien);
+        alien->speedX = 4;
+    }
 }
 
 }  // namespace
 
 void RandomBossTarget(const Alien* alien, int yRange, float* targetX, float* targetY) {
     // A width that leaves no room still draws, into the one column.
-    int room = TruncToInt(800 - alien->width);
+    int room = TruncToInt(kScreenWidth - alien->width);
     if (room == 0) room = 1;
     int x = rand();
     *targetX = static_cast<float>(x % room);
@@ -504,141 +680,12 @@ void UpdateBoss(Alien* alien) {
 }
 
 void BossAttack(Alien* alien) {
-    // Falling.
-    if (alien->life >= 2500) {
-        alien->speedY += 0.05f;
-        if (alien->speedY > 7) alien->speedY = 7;
-        if (alien->y > 600) {
-            alien->y = -300;
-            alien->heading = 300;
-            int column = rand();
-            alien->x = static_cast<float>(column % 380 + 210);
-            alien->anchorX = alien->x;
-            alien->anchorY = -300;
-            alien->speedY = 0;
-            int drift = rand();
-            alien->speedX = static_cast<float>(drift % 10 - 5);
-            alien->bossCounter = 0;
-            alien->timer = 0;
-            alien->state = MoveToTarget;
-        }
-        alien->y += alien->speedY;
-        alien->x += alien->speedX;
-        alien->bossCounter += 1;
-        if (alien->bossCounter > 12) {
-            alien->bossCounter = 0;
-            PlaySlot(LaserGunTinySound);
-            if (alien->speedX < 0)
-                Effects->SpawnEnemyShot(alien->x + 142, alien->y + 70, 10, 0, 16);
-            else
-                Effects->SpawnEnemyShot(alien->x + 5, alien->y + 70, -10, 0, 16);
-        }
-    }
-    // Bobbing.
-    if (2000 < alien->life && alien->life < 2500) {
-        if (alien->y > 100) {
-            alien->speedY -= 0.1f;
-            if (alien->speedY < -4) alien->speedY = -4;
-            Effects->SpawnLargeShot(alien->x + 21, alien->y + 150, 0, 26);
-            Effects->SpawnLargeShot(alien->x + 126, alien->y + 150, 0, 26);
-        }
-        if (alien->y < 70) {
-            alien->speedY += 0.1f;
-            if (alien->speedY > 4) alien->speedY = 4;
-        }
-        if (alien->speedX == 0) alien->speedX = 4;
-        alien->y += alien->speedY;
-        alien->x += alien->speedX;
-        if (alien->x <= 0) {
-            Boss25Eggs(alien);
-            alien->speedX = 4;
-        }
-        if (alien->x >= 640) {
-            Boss25Eggs(alien);
-            alien->speedX = -4;
-        }
-    }
-    // Spinning at the top centre.
-    if (1700 < alien->life && alien->life <= 2000) {
-        float centreX = (800 - alien->width) / 2;
-        if (alien->targetX != centreX && alien->targetY != 50) {
-            alien->heading = 0;
-            alien->speedX = alien->speedY = alien->spinSpeed = 0;
-            BackToGlideWithTarget(alien, centreX, 50);
-        } else if (alien->speedY < 20) {
-            alien->spinSpeed += 0.1f;
-            if (alien->spinSpeed > 16) {
-                alien->spinSpeed = 16;
-                alien->speedY += 1;  // counts the frames at full spin
-            }
-            alien->heading += alien->spinSpeed;
-            if (alien->heading > 360) alien->heading -= 360;
-            const float around[5][2] = {{0, 0}, {40, -40}, {40, 40}, {-40, -40}, {-40, 40}};
-            for (const auto& offset : around)
-                Effects->SpawnLargeShot(alien->x + offset[0], alien->y + offset[1], alien->heading, 25);
-        } else {
-            if (alien->heading > 360) alien->heading -= 360;
-            alien->spinSpeed -= 0.05f;
-            if (alien->spinSpeed < 0) {
-                alien->spinSpeed = 0;
-                // Never past 180: the heading the spin left has a fraction.
-                TurnTowardDown(alien);
-                if (alien->heading == 180) {
-                    alien->life = 1650;
-                    alien->speedX = 4;
-                }
-            } else {
-                alien->heading += alien->spinSpeed;
-            }
-            if (alien->spinSpeed > 0) {
-                int roll = rand();
-                if (roll % 4 == 1) {
-                    PlaySlot(LaserGunTinySound);
-                    int rx = rand();
-                    int ry = rand();
-                    int dx = rand();
-                    int dy = rand();
-                    Effects->SpawnEnemyShot(alien->x + 70 + rx % 50, alien->y + 50 + ry % 40,
-                                            static_cast<float>(dx % 7 - 3), static_cast<float>(dy % 3 + 2), 5);
-                }
-            }
-        }
-    }
-    // Side to side.
-    if (alien->life <= 1700) {
-        if (alien->heading == 180) {
-            alien->x += alien->speedX;
-            if (alien->x <= 0) {
-                PlaySlot(ElephantSound);
-                Shake(40);
-                alien->speedX = 4;
-            }
-            if (alien->x >= 640) {
-                PlaySlot(ElephantSound);
-                Shake(40);
-                alien->speedX = -4;
-            }
-            alien->bossCounter += 1;
-            if (alien->bossCounter == 9) {
-                PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 20, alien->y + 150, 0, 10, 16);
-            }
-            if (alien->bossCounter >= 18) {
-                PlaySlot(LaserGunTinySound);
-                Effects->SpawnEnemyShot(alien->x + 124, alien->y + 150, 0, 10, 16);
-                alien->bossCounter = 0;
-            }
-            if (alien->life < 1000) {
-                int first = rand();
-                if (first % 20 == 1) Boss25Spinner(alien->x + 8, alien->y + 66);
-                int second = rand();
-                if (second % 20 == 1) Boss25Spinner(alien->x + 145, alien->y + 66);
-            }
-        } else {
-            TurnTowardDown(alien);
-            alien->speedX = 4;
-        }
-    }
+    // The four blocks are tested in this order, each by the life at the
+    // time it is reached.
+    if (alien->life >= 2500) BossFalls(alien);
+    if (2000 < alien->life && alien->life < 2500) BossBobs(alien);
+    if (1700 < alien->life && alien->life <= 2000) BossSpins(alien);
+    if (alien->life <= 1700) BossSidesteps(alien);
 }
 
 void BossGun(Alien* alien, int interval) {
@@ -648,18 +695,18 @@ void BossGun(Alien* alien, int interval) {
     int outcome = rand() % 5;
     if (outcome == 0) {
         PlaySlot(EyeGloupSound);
-        GunShot(gun, 90, 9);
+        GunShot(gun, 90, EnemyShotSpore);
     } else if (outcome == 1) {
         if (gun.y < 400) {
             PlaySlot(OeufSound);
-            Effects->SpawnEnemyShot(gun.x, gun.y, 0, 0.1f, 8);
-            Effects->SpawnEnemyShot(gun.x, gun.y, 0.1f, 0.1f, 8);
-            Effects->SpawnEnemyShot(gun.x, gun.y, 0.2f, 0.12f, 8);
-            Effects->SpawnEnemyShot(gun.x, gun.y, -0.154f, 0.14f, 8);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0, 0.1f, EnemyShotEgg);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0.1f, 0.1f, EnemyShotEgg);
+            Effects->SpawnEnemyShot(gun.x, gun.y, 0.2f, 0.12f, EnemyShotEgg);
+            Effects->SpawnEnemyShot(gun.x, gun.y, -0.154f, 0.14f, EnemyShotEgg);
         }
     } else {
         PlaySlot(LaserGunTinySound);
-        GunShot(gun, 90, 14);
+        GunShot(gun, 90, EnemyShotBlob);
     }
     BossGunCounter = 0;
 }
@@ -675,13 +722,13 @@ void EffectsManager::AlienVolley(Alien* alien, float gunX, float gunY, float las
     if (!(alien->charge > 1.4f)) return;
     PlaySlotUnlessPlaying(LaserSound);
     float dy = 3.5f - 2 * last;
-    SpawnEnemyShot(gunX - 8, gunY - 15, 0, dy, 12);
-    SpawnEnemyShot(gunX - 8, gunY - 15, 1.5f, dy, 12);
-    SpawnEnemyShot(gunX - 8, gunY - 15, -1.5f, dy, 12);
+    SpawnEnemyShot(gunX - 8, gunY - 15, 0, dy, EnemyShotGlow);
+    SpawnEnemyShot(gunX - 8, gunY - 15, 1.5f, dy, EnemyShotGlow);
+    SpawnEnemyShot(gunX - 8, gunY - 15, -1.5f, dy, EnemyShotGlow);
     PlaySlotUnlessPlaying(OeufSound);
     int rx = rand();
     int ry = rand();
-    SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, 8);
+    SpawnEnemyShot(alien->x + 30 + rx % 30, alien->y + 60 + ry % 30, 0, 0, EnemyShotEgg);
     if (last == 1.0f) {
         // The volley is over: the boss turns and sweeps again.
         alien->charge = 0;
@@ -724,7 +771,7 @@ void EffectsManager::VerticalLaser(float x, float y) {
     // A laser that starts below the screen draws no tile; its box then
     // starts and ends from y itself.
     float lastY = y;
-    for (float tileY = y; tileY < 600; tileY += 51) {
+    for (float tileY = y; tileY < kScreenHeight; tileY += 51) {
         if (weaponsPicture != nullptr)
             weaponsPicture->BlitAlphaRotoZoom(222, 20, 252, 71, TruncToPixel(x), TruncToPixel(tileY), 0, 1.0f, 0.7f,
                                               false, false);
@@ -738,8 +785,9 @@ void EffectsManager::DrawBossBeam(Alien* alien) {
     if (weaponsPicture != nullptr) {
         const float xs[4] = {48, 147, 56, 155};
         for (float dx : xs)
-            weaponsPicture->DrawLine(alien->x + dx, alien->y + 187, alien->x + dx, 600, 1.0f, 0.9f, 0.5f, 0.9f);
+            weaponsPicture->DrawLine(alien->x + dx, alien->y + 187, alien->x + dx, kScreenHeight, 1.0f, 0.9f, 0.5f,
+                                     0.9f);
     }
-    BeamHitsShip(alien->x + 48, alien->y + 187, alien->x + 56, 600, 0.1f, 0.1f);
-    BeamHitsShip(alien->x + 147, alien->y + 187, alien->x + 155, 600, 0.1f, 0.1f);
+    BeamHitsShip(alien->x + 48, alien->y + 187, alien->x + 56, kScreenHeight, 0.1f, 0.1f);
+    BeamHitsShip(alien->x + 147, alien->y + 187, alien->x + 155, kScreenHeight, 0.1f, 0.1f);
 }

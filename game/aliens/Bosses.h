@@ -8,13 +8,38 @@
 // machine (AlienStates.cpp).
 #pragma once
 
+#include <cstdint>
+
 struct Alien;
 
-// Shared by every boss that uses them; 0 at program start.
-extern int BossShotTimer;      // frames toward the next shot of bosses 8, 9 and 22
-extern int BossBurstCount;     // shots of boss 22's current burst
-extern float BossBounceCount;  // wall bounces of boss 22 as a gunner
-extern float BossGunCounter;   // calls of BossGun since its last shot
+// Boss 22's phases, kept in its bossCounter.
+enum GreatBossPhase : int32_t {
+    GreatBossPatrol = 1000,       // arrives from above, then patrols along the top with bursts
+    GreatBossBeam = 900,          // beams while rising, then falling with them
+    GreatBossGunner = 800,        // the turning gun, bouncing off the walls
+    GreatBossFaded = 700,         // faded and untouchable while its escort lives
+    GreatBossFountain = 600,      // back: toward the top middle, throwing shells
+    GreatBossRise = 599,          // up and falling back, throwing shells
+    GreatBossSecondGunner = 590,  // the gun again, bouncing off all four sides
+    GreatBossRetreat = 500,       // the alert ends
+    GreatBossLastBeam = 300,      // the beams again, until it dies
+};
+
+// Shared by every boss that uses them, kept for the whole run, at their
+// program-start values; the game reads and writes them through the names
+// below.
+struct BossesRunState {
+    int shotTimer = 0;
+    int burstCount = 0;
+    float bounceCount = 0;
+    float gunCounter = 0;
+};
+extern BossesRunState BossesState;
+
+inline int& BossShotTimer = BossesState.shotTimer;        // frames toward the next shot of bosses 8, 9 and 22
+inline int& BossBurstCount = BossesState.burstCount;      // shots of boss 22's current burst
+inline float& BossBounceCount = BossesState.bounceCount;  // wall bounces of boss 22 as a gunner
+inline float& BossGunCounter = BossesState.gunCounter;    // calls of BossGun since its last shot
 
 // One frame of a boss in the Boss state; other types do nothing here.
 void UpdateBoss(Alien* alien);

@@ -15,17 +15,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-float TractorBeamLength = 3.0f;
-float TractorBeamPhase = 0;
-float TractorBeamRetracting = 0;
+CaptureRunState CaptureState;
 
 namespace {
 
-RunStateRegistration captureReset([] {
-    TractorBeamLength = 3.0f;
-    TractorBeamPhase = 0;
-    TractorBeamRetracting = 0;
-});
+RunStateRegistration captureReset([] { CaptureState = CaptureRunState{}; });
 
 // The still frame of the ship picture.
 void DrawShipStill(QorGraphic* picture, float x, float y, float angle) {

@@ -12,10 +12,18 @@
 
 struct Alien;
 
-// Beam state; one beam at a time is drawn with it.
-extern float TractorBeamLength;      // segments, 3 to 20; 3.0 at program start
-extern float TractorBeamPhase;       // flicker phase, radians
-extern float TractorBeamRetracting;  // 1.0 while a retracting beam is longer than 3
+// Beam state, kept for the whole run, at its program-start values; one beam
+// at a time is drawn with it, through the names below.
+struct CaptureRunState {
+    float beamLength = 3.0f;
+    float beamPhase = 0;
+    float beamRetracting = 0;
+};
+extern CaptureRunState CaptureState;
+
+inline float& TractorBeamLength = CaptureState.beamLength;          // segments, 3 to 20
+inline float& TractorBeamPhase = CaptureState.beamPhase;            // flicker phase, radians
+inline float& TractorBeamRetracting = CaptureState.beamRetracting;  // 1.0 while a retracting beam is longer than 3
 
 // The capture step of a type 2 alien, run by UpdateAlien after its fire and
 // before its drawing. It may move the alien and change its heading and the

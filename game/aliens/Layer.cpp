@@ -5,6 +5,7 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
+#include "game/SharedState.h"
 #include "game/aliens/AlienFire.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"
@@ -16,24 +17,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-int EggLayCounter = 0;
-int TrailSparkCounter = 0;
+LayerRunState LayerState;
 
 namespace {
 
-// Whether the egg counter has already advanced in this frame: the aliens
-// that lay eggs on their paths share one counter that counts frames, so
-// two of them lay one egg every 11 frames between them.
-struct LayerRunState {
-    bool eggCountedThisFrame = false;
-};
-LayerRunState LayerState;
-
-RunStateRegistration layerReset([] {
-    EggLayCounter = 0;
-    TrailSparkCounter = 0;
-    LayerState = LayerRunState{};
-});
+RunStateRegistration layerReset([] { LayerState = LayerRunState{}; });
 
 bool WaveStarted(const LevelLayer* layer) {
     return !(static_cast<float>(layer->startPosition) < ScrollPosition);
@@ -63,7 +51,7 @@ void LayEgg(Alien* alien) {
     if (EggLayCounter > 10) {
         PlaySlotUnlessPlaying(OeufSound);
         if (10 < alien->x && alien->x < 760) {
-            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, 0, 0, 8);
+            Effects->SpawnEnemyShot(alien->x + 20, alien->y + 40, 0, 0, EnemyShotEgg);
             EggLayCounter = 0;
         }
     }
@@ -144,8 +132,8 @@ void UpdateLayer(int layerIndex) {
         if (static_cast<float>(count - 4) <= alien.pathPosition) {
             // The path's end: an alien that ended, or would settle, off the
             // screen is switched off; the others glide to their targets.
-            if (alien.x > 800 || alien.x < 0 || alien.y > 600 || alien.y < 0) alien.active = 0;
-            if (alien.targetX > 800 || alien.targetX < 0 || alien.targetY > 600 || alien.targetY < 0)
+            if (alien.x > kScreenWidth || alien.x < 0 || alien.y > kScreenHeight || alien.y < 0) alien.active = 0;
+            if (alien.targetX > kScreenWidth || alien.targetX < 0 || alien.targetY > kScreenHeight || alien.targetY < 0)
                 alien.active = 0;
             alien.detached = 1;
             alien.timer = 0;

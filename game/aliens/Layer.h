@@ -9,12 +9,23 @@
 
 struct Alien;
 
+// Kept for the whole run, at their program-start values.
+struct LayerRunState {
+    int eggLayCounter = 0;
+    int trailSparkCounter = 0;
+    // Whether the egg counter has already advanced in this frame: the
+    // aliens that lay eggs on their paths share one counter that counts
+    // frames, so two of them lay one egg every 11 frames between them.
+    bool eggCountedThisFrame = false;
+};
+extern LayerRunState LayerState;
+
 // Frames counted toward the next egg of the type 7 and 20 aliens on their
-// paths, shared by all of them. 0 at program start, never reset.
-extern int EggLayCounter;
-// Calls counted toward the next trail spark of types 4, 14 and 15. 0 at
-// program start, never reset.
-extern int TrailSparkCounter;
+// paths, shared by all of them. Never reset during play.
+inline int& EggLayCounter = LayerState.eggLayCounter;
+// Calls counted toward the next trail spark of types 4, 14 and 15. Never
+// reset during play.
+inline int& TrailSparkCounter = LayerState.trailSparkCounter;
 
 // One frame of a layer's aliens.
 void UpdateLayer(int layer);

@@ -13,23 +13,11 @@
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 
-float ScrollPosition = 0;
-int FireOdds = 600;
-int DiversNow = 0;
-int AliensSeen = 0;
-int LevelEndCounter = 0;
-float RazorLaserVolume = 0;
+SceneRunState SceneState;
 
 namespace {
 
-RunStateRegistration sceneReset([] {
-    ScrollPosition = 0;
-    FireOdds = 600;
-    DiversNow = 0;
-    AliensSeen = 0;
-    LevelEndCounter = 0;
-    RazorLaserVolume = 0;
-});
+RunStateRegistration sceneReset([] { SceneState = SceneRunState{}; });
 
 // The layers the scene runs: never more than the record holds.
 int SceneLayerCount() {

@@ -7,22 +7,34 @@
 
 struct Alien;
 
+// The scene's values kept for the whole run, at their program-start values;
+// the game reads and writes them through the names below.
+struct SceneRunState {
+    float scrollPosition = 0;
+    int fireOdds = 600;
+    int diversNow = 0;
+    int aliensSeen = 0;
+    int levelEndCounter = 0;
+    float razorLaserVolume = 0;
+};
+extern SceneRunState SceneState;
+
 // The level's position on its scroll axis: set to the level height + 80 at
 // each level start, falls by 1.0 a frame once the banner is in place and
 // never goes below -1.0. A layer has started once this is at or below its
 // start position.
-extern float ScrollPosition;
+inline float& ScrollPosition = SceneState.scrollPosition;
 // Fire odds of this frame: the level's, a third of them on red alert, never
-// below 100. 600 at program start.
-extern int FireOdds;
+// below 100.
+inline int& FireOdds = SceneState.fireOdds;
 // Aliens diving this frame (rebuilt by the layers and the dive starts).
-extern int DiversNow;
+inline int& DiversNow = SceneState.diversNow;
 // Aliens seen this frame; bosses count 50.
-extern int AliensSeen;
+inline int& AliensSeen = SceneState.aliensSeen;
 // Frames in a row in which 1 to 4 aliens were seen.
-extern int LevelEndCounter;
+inline int& LevelEndCounter = SceneState.levelEndCounter;
 // Volume wanted for the razor-laser loop this frame.
-extern float RazorLaserVolume;
+inline float& RazorLaserVolume = SceneState.razorLaserVolume;
 // Every dive delay set during play is rand() % FireDelaySpread + 30.
 constexpr int FireDelaySpread = 20;
 

@@ -3,6 +3,7 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/text/QorFont.h"
 #include "game/RunState.h"
+#include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
@@ -102,7 +103,7 @@ void EffectsManager::UpdateBonuses() {
         const float boxRight = bonus.x + w;
         const float boxBottom = bonus.y + h;
         bonus.y += 2;
-        if (bonus.y > 600) {
+        if (bonus.y > kScreenHeight) {
             bonus.life = 0;
         } else if (picture != nullptr) {
             picture->BlitAlpha(0, 0, static_cast<float>(w), static_cast<float>(h), TruncToPixel(bonus.x),
@@ -135,11 +136,11 @@ void EffectsManager::UpdateBonuses() {
                 PlaySlot(SnakeDeadSound);
                 for (int i = 0; i < 51; i++) {
                     // y is drawn before x for every particle.
-                    const int y1 = rand() % 600;
-                    const int x1 = rand() % 800;
+                    const int y1 = rand() % kScreenHeight;
+                    const int x1 = rand() % kScreenWidth;
                     SpawnDebris(static_cast<float>(x1), static_cast<float>(y1), DebrisBombChunk);
-                    const int y2 = rand() % 600;
-                    const int x2 = rand() % 800;
+                    const int y2 = rand() % kScreenHeight;
+                    const int x2 = rand() % kScreenWidth;
                     SpawnDebris(static_cast<float>(x2), static_cast<float>(y2), DebrisBombSmoke);
                 }
                 SmartBombDamage();

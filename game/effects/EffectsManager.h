@@ -10,9 +10,9 @@
 // (the creatures: the active bytes) to 0.
 //
 // Drawing: everything but the bonuses and the praise texts comes from the
-// ship's weapons picture, which stays in blend mode 0 with no tint; a draw
-// that needs blend mode 1 or a tint sets it just before and restores mode 0
-// or the tint (1, 1, 1, 1) just after.
+// ship's weapons picture, which stays in BlendAdditive with no tint; a draw
+// that needs BlendAlpha or a tint sets it just before and restores
+// BlendAdditive or the tint (1, 1, 1, 1) just after.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
     bool AllDebrisDead();
 
     // Enemy shots (EnemyShots.cpp).
-    void SpawnEnemyShot(float x, float y, float dx, float dy, int kind);
+    void SpawnEnemyShot(float x, float y, float dx, float dy, EnemyShotKind kind);
     // The large shots, then the sparks, then the enemy shots with their
     // hits on the ship and the twin.
     void UpdateEnemyShots();

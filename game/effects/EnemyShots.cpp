@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/SharedState.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Convert.h"
@@ -76,7 +77,7 @@ float EnemyShotDamage(int kind) {
     }
 }
 
-void EffectsManager::SpawnEnemyShot(float x, float y, float dx, float dy, int kind) {
+void EffectsManager::SpawnEnemyShot(float x, float y, float dx, float dy, EnemyShotKind kind) {
     for (EnemyShot& shot : enemyShots) {
         if (shot.life > 0) continue;
         shot.x = x;
@@ -92,6 +93,175 @@ void EffectsManager::SpawnEnemyShot(float x, float y, float dx, float dy, int ki
     }
 }
 
+namespace {
+
+// Kinds 15 and 16 are drawn before their hit test, so also in the frame in
+// which they hit.
+void DrawBeforeHitTest(EnemyShot& shot, const ShotLook& look, QorGraphic* picture) {
+    if (shot.kind == EnemyShotStar) {
+        shot.phase += 8;
+        if (shot.phase > 360) shot.phase -= 360;
+        if (picture != nullptr) {
+            picture->SetBlendMode(BlendAlpha);
+            DrawTurned(picture, look, shot.x, shot.y, shot.phase, 0.5f, 0.8f);
+            picture->SetBlendMode(BlendAdditive);
+        }
+    } else if (shot.kind == EnemyShotFlare && picture != nullptr) {
+        picture->SetBlendMode(BlendAlpha);
+        Draw(picture, look, shot.x, shot.y);
+        picture->SetBlendMode(BlendAdditive);
+    }
+}
+
+void HitDebris(EffectsManager& effects, const EnemyShot& shot) {
+    for (int i = 0; i < 6; i++) {
+        effects.SpawnDebris(shot.x + 3, shot.y + 3, DebrisPellet);
+        effects.SpawnDebris(shot.x + 3, shot.y + 3, DebrisRisingBit);
+    }
+}
+
+// The shot's box against the ship and then the twin: a hit on the ship
+// takes the shot's damage unless the electro shield is up; a hit on the
+// twin loses it.
+void HitShipOrTwin(EffectsManager& effects, EnemyShot& shot, const ShotLook& look, Ship* ship) {
+    const float bx1 = shot.x + 1 + look.ox;
+    const float by1 = shot.y + 1 + look.oy;
+    const float bx2 = bx1 + look.w;
+    const float by2 = by1 + look.h;
+    if (BoxesOverlap(bx1, by1, bx2, by2, ship->x + 10, ship->y + 10, ship->x + 36, ship->y + 60)) {
+        shot.life = 0;
+        if (ship->electroShield == 0) {
+            ship->energy -= shot.damage;
+            PlaySlot(ManteSound2);
+            if (ship->energy <= 0) ship->energy = 0;
+            HitDebris(effects, shot);
+        } else {
+            PlaySlot(SimpleAlienHitSound);
+            for (int i = 0; i < 6; i++) effects.SpawnDebris(shot.x + 3, shot.y + 3, DebrisShieldBit);
+        }
+    } else if (ship->twin && BoxesOverlap(bx1, by1, bx2, by2, ship->x + 53, ship->y + 10, ship->x + 78, ship->y + 60)) {
+        shot.life = 0;
+        ship->ShipExplosion(true);
+        ship->twin = 0;
+        ship->shipHeld = 0;
+        ship->shipReturning = 0;
+        ship->captureInProgress = 0;
+        ship->fireMultiplier = 1;
+        if (ship->energy <= 0) ship->energy = 0;
+        HitDebris(effects, shot);
+    }
+}
+
+// The egg wobbles and, after its time, hatches into an alien where a
+// record is free (else it waits again); the ship can shoot it down.
+void StepEgg(EffectsManager& effects, EnemyShot& shot, const ShotLook& look, QorGraphic* picture, Ship* ship) {
+    shot.phase += 0.1f;
+    if (shot.phase >= 6.28f) shot.phase = 0;
+    const float zoom = EggZoom(shot.phase);
+    shot.timer += 0.1f;
+    if (shot.timer > 50) {
+        if (SpawnRandomAlien(shot.x, shot.y)) {
+            shot.life = 0;
+            PlaySlot(OeufSound);
+            for (int i = 0; i < 6; i++) effects.SpawnDebris(shot.x + 8, shot.y + 10, DebrisDust);
+        } else {
+            shot.timer = 0;
+        }
+    }
+    if (picture != nullptr) {
+        picture->SetBlendMode(BlendAlpha);
+        DrawTurned(picture, look, shot.x, shot.y + 2 * std::sin(static_cast<double>(shot.phase)), 0, zoom, 1);
+        picture->SetBlendMode(BlendAdditive);
+    }
+    if (ship != nullptr) ship->ShootDownEnemyShot(&shot);
+}
+
+// The spore steers toward the ship, pulses, and bursts after its time; the
+// ship can shoot it down.
+void StepSpore(EffectsManager& effects, EnemyShot& shot, const ShotLook& look, QorGraphic* picture, Ship* ship) {
+    shot.phase += 0.12f;
+    if (shot.phase >= 6.28f) shot.phase = 0;
+    if (ship != nullptr) {
+        if (ship->x > shot.x) {
+            shot.dx += 0.01f;
+            if (shot.dx >= 0.4f) shot.dx = 0.4f;
+        } else if (ship->x < shot.x) {
+            shot.dx -= 0.01f;
+            if (shot.dx <= -0.4f) shot.dx = -0.4f;
+        }
+    }
+    shot.timer += 0.1f;
+    if (shot.timer > 150) {
+        PlaySlot(OeufSound);
+        for (int i = 0; i < 6; i++) effects.SpawnDebris(shot.x + 8, shot.y + 10, DebrisDust);
+        shot.life = 0;
+    }
+    shot.dy = static_cast<float>(std::cos(static_cast<double>(shot.phase)) / 10 + 0.1);
+    if (picture != nullptr) {
+        DrawTurned(picture, look, shot.x, shot.y, 0,
+                   static_cast<float>(0.2 * std::cos(static_cast<double>(shot.phase)) + 1.2), 1);
+    }
+    if (ship != nullptr) ship->ShootDownEnemyShot(&shot);
+}
+
+// The rest of the kind's behaviour after the hit test; a shot that hit in
+// this frame still runs it and is still drawn once.
+void StepShotKind(EffectsManager& effects, EnemyShot& shot, const ShotLook& look, QorGraphic* picture, Ship* ship) {
+    switch (shot.kind) {
+        case EnemyShotPellet:
+        case EnemyShotBall:
+        case EnemyShotAimed:
+            if (picture != nullptr) Draw(picture, look, shot.x, shot.y);
+            break;
+        case EnemyShotSpinner:
+            shot.x += shot.dx;
+            shot.y += shot.dy;
+            if (picture != nullptr) DrawTurned(picture, look, shot.x, shot.y, shot.phase, 1, 1);
+            shot.phase -= 8;
+            if (shot.phase <= 0) shot.phase = 360;
+            break;
+        case EnemyShotMissile:
+            effects.SpawnSpark(shot.x + 6, shot.y + 4, 0, 0, 0);
+            if (picture != nullptr) DrawTurned(picture, look, shot.x, shot.y, shot.phase, 1, 1, true);
+            break;
+        case EnemyShotEgg:
+            StepEgg(effects, shot, look, picture, ship);
+            break;
+        case EnemyShotSpore:
+            StepSpore(effects, shot, look, picture, ship);
+            break;
+        case EnemyShotFaller:
+            shot.dy += 0.1f;
+            if (shot.dy > 4) shot.dy = 4;
+            shot.phase += 5;
+            if (shot.phase > 360) shot.phase = 0;
+            if (picture != nullptr) DrawTurned(picture, look, shot.x, shot.y, shot.phase, 1, 1);
+            break;
+        case EnemyShotGlow:
+            effects.DrawGlow(shot.x, shot.y, 1.5f);
+            break;
+        case EnemyShotAfterImage:
+            shot.life -= 0.1f;
+            if (picture != nullptr) {
+                picture->SetBlendMode(BlendAlpha);
+                DrawTurned(picture, look, shot.x, shot.y, 180, 1, shot.life / 3);
+                picture->SetBlendMode(BlendAdditive);
+            }
+            break;
+        case EnemyShotBlob:
+            if (picture != nullptr) {
+                picture->SetBlendMode(BlendAlpha);
+                Draw(picture, look, shot.x, shot.y);
+                picture->SetBlendMode(BlendAdditive);
+            }
+            break;
+        default:
+            break;  // 15 and 16 were drawn before the hit test
+    }
+}
+
+}  // namespace
+
 void EffectsManager::UpdateEnemyShots() {
     UpdateLargeShots();
     UpdateSparks();
@@ -102,159 +272,14 @@ void EffectsManager::UpdateEnemyShots() {
         if (shot.life <= 0) continue;
         shot.x += shot.dx;
         shot.y += shot.dy;
-        if (shot.x < -10 || shot.x > 800 || shot.y < 0 || shot.y > 600) {
+        if (shot.x < -10 || shot.x > kScreenWidth || shot.y < 0 || shot.y > kScreenHeight) {
             shot.life = 0;
             continue;
         }
         const ShotLook& look = *FindLook(shot.kind);
-
-        // Kinds 15 and 16 are drawn before their hit test, so also in the
-        // frame in which they hit.
-        if (shot.kind == EnemyShotStar) {
-            shot.phase += 8;
-            if (shot.phase > 360) shot.phase -= 360;
-            if (picture != nullptr) {
-                picture->SetBlendMode(1);
-                DrawTurned(picture, look, shot.x, shot.y, shot.phase, 0.5f, 0.8f);
-                picture->SetBlendMode(0);
-            }
-        } else if (shot.kind == EnemyShotFlare && picture != nullptr) {
-            picture->SetBlendMode(1);
-            Draw(picture, look, shot.x, shot.y);
-            picture->SetBlendMode(0);
-        }
-
-        if (shot.kind != EnemyShotAfterImage && ship != nullptr) {
-            const float bx1 = shot.x + 1 + look.ox;
-            const float by1 = shot.y + 1 + look.oy;
-            const float bx2 = bx1 + look.w;
-            const float by2 = by1 + look.h;
-            if (BoxesOverlap(bx1, by1, bx2, by2, ship->x + 10, ship->y + 10, ship->x + 36, ship->y + 60)) {
-                shot.life = 0;
-                if (ship->electroShield == 0) {
-                    ship->energy -= shot.damage;
-                    PlaySlot(ManteSound2);
-                    if (ship->energy <= 0) ship->energy = 0;
-                    for (int i = 0; i < 6; i++) {
-                        SpawnDebris(shot.x + 3, shot.y + 3, DebrisPellet);
-                        SpawnDebris(shot.x + 3, shot.y + 3, DebrisRisingBit);
-                    }
-                } else {
-                    PlaySlot(SimpleAlienHitSound);
-                    for (int i = 0; i < 6; i++) SpawnDebris(shot.x + 3, shot.y + 3, DebrisShieldBit);
-                }
-            } else if (ship->twin &&
-                       BoxesOverlap(bx1, by1, bx2, by2, ship->x + 53, ship->y + 10, ship->x + 78, ship->y + 60)) {
-                shot.life = 0;
-                ship->ShipExplosion(true);
-                ship->twin = 0;
-                ship->shipHeld = 0;
-                ship->shipReturning = 0;
-                ship->captureInProgress = 0;
-                ship->fireMultiplier = 1;
-                if (ship->energy <= 0) ship->energy = 0;
-                for (int i = 0; i < 6; i++) {
-                    SpawnDebris(shot.x + 3, shot.y + 3, DebrisPellet);
-                    SpawnDebris(shot.x + 3, shot.y + 3, DebrisRisingBit);
-                }
-            }
-        }
-
-        // The rest of the kind's behaviour; a shot that hit in this frame
-        // still runs it and is still drawn once.
-        switch (shot.kind) {
-            case EnemyShotPellet:
-            case EnemyShotBall:
-            case EnemyShotAimed:
-                if (picture != nullptr) Draw(picture, look, shot.x, shot.y);
-                break;
-            case EnemyShotSpinner:
-                shot.x += shot.dx;
-                shot.y += shot.dy;
-                if (picture != nullptr) DrawTurned(picture, look, shot.x, shot.y, shot.phase, 1, 1);
-                shot.phase -= 8;
-                if (shot.phase <= 0) shot.phase = 360;
-                break;
-            case EnemyShotMissile:
-                SpawnSpark(shot.x + 6, shot.y + 4, 0, 0, 0);
-                if (picture != nullptr) DrawTurned(picture, look, shot.x, shot.y, shot.phase, 1, 1, true);
-                break;
-            case EnemyShotEgg: {
-                shot.phase += 0.1f;
-                if (shot.phase >= 6.28f) shot.phase = 0;
-                const float zoom = EggZoom(shot.phase);
-                shot.timer += 0.1f;
-                if (shot.timer > 50) {
-                    if (SpawnRandomAlien(shot.x, shot.y)) {
-                        shot.life = 0;
-                        PlaySlot(OeufSound);
-                        for (int i = 0; i < 6; i++) SpawnDebris(shot.x + 8, shot.y + 10, DebrisDust);
-                    } else {
-                        shot.timer = 0;
-                    }
-                }
-                if (picture != nullptr) {
-                    picture->SetBlendMode(1);
-                    DrawTurned(picture, look, shot.x, shot.y + 2 * std::sin(static_cast<double>(shot.phase)), 0,
-                               zoom, 1);
-                    picture->SetBlendMode(0);
-                }
-                if (ship != nullptr) ship->ShootDownEnemyShot(&shot);
-                break;
-            }
-            case EnemyShotSpore:
-                shot.phase += 0.12f;
-                if (shot.phase >= 6.28f) shot.phase = 0;
-                if (ship != nullptr) {
-                    if (ship->x > shot.x) {
-                        shot.dx += 0.01f;
-                        if (shot.dx >= 0.4f) shot.dx = 0.4f;
-                    } else if (ship->x < shot.x) {
-                        shot.dx -= 0.01f;
-                        if (shot.dx <= -0.4f) shot.dx = -0.4f;
-                    }
-                }
-                shot.timer += 0.1f;
-                if (shot.timer > 150) {
-                    PlaySlot(OeufSound);
-                    for (int i = 0; i < 6; i++) SpawnDebris(shot.x + 8, shot.y + 10, DebrisDust);
-                    shot.life = 0;
-                }
-                shot.dy = static_cast<float>(std::cos(static_cast<double>(shot.phase)) / 10 + 0.1);
-                if (picture != nullptr) {
-                    DrawTurned(picture, look, shot.x, shot.y, 0,
-                               static_cast<float>(0.2 * std::cos(static_cast<double>(shot.phase)) + 1.2), 1);
-                }
-                if (ship != nullptr) ship->ShootDownEnemyShot(&shot);
-                break;
-            case EnemyShotFaller:
-                shot.dy += 0.1f;
-                if (shot.dy > 4) shot.dy = 4;
-                shot.phase += 5;
-                if (shot.phase > 360) shot.phase = 0;
-                if (picture != nullptr) DrawTurned(picture, look, shot.x, shot.y, shot.phase, 1, 1);
-                break;
-            case EnemyShotGlow:
-                DrawGlow(shot.x, shot.y, 1.5f);
-                break;
-            case EnemyShotAfterImage:
-                shot.life -= 0.1f;
-                if (picture != nullptr) {
-                    picture->SetBlendMode(1);
-                    DrawTurned(picture, look, shot.x, shot.y, 180, 1, shot.life / 3);
-                    picture->SetBlendMode(0);
-                }
-                break;
-            case EnemyShotBlob:
-                if (picture != nullptr) {
-                    picture->SetBlendMode(1);
-                    Draw(picture, look, shot.x, shot.y);
-                    picture->SetBlendMode(0);
-                }
-                break;
-            default:
-                break;  // 15 and 16 were drawn before the hit test
-        }
+        DrawBeforeHitTest(shot, look, picture);
+        if (shot.kind != EnemyShotAfterImage && ship != nullptr) HitShipOrTwin(*this, shot, look, ship);
+        StepShotKind(*this, shot, look, picture, ship);
     }
 }
 
@@ -265,11 +290,11 @@ void EffectsManager::DrawEggShadows() {
         if (shot.life <= 0 || shot.kind != EnemyShotEgg) continue;
         const float zoom = EggZoom(shot.phase);
         picture->SetTint(0, 0, 0, 0.2f);
-        picture->SetBlendMode(1);
+        picture->SetBlendMode(BlendAlpha);
         const double y = shot.y + 12 + 2 * std::sin(static_cast<double>(shot.phase));
         picture->BlitAlphaRotoZoom(144, 211, 159, 235, TruncToPixel(shot.x - 25), TruncToPixel(y), 0, zoom, 1.0f,
                                    false, false);
-        picture->SetBlendMode(0);
+        picture->SetBlendMode(BlendAdditive);
         picture->SetTint(1, 1, 1, 1);
     }
 }

@@ -61,20 +61,15 @@ void Move(Debris& d) {
     d.y += d.dy;
 }
 
-bool StepDebris(Debris& d, DebrisDraw& out) {
+// The bits that fly apart: moved by their motion (the drip falls, the rising
+// bit rises) and faded.
+bool StepFlyingDebris(Debris& d, DebrisDraw& out) {
     switch (d.kind) {
         case DebrisRisingBit:
             d.life -= 0.02f;
             Move(d);
             d.dy -= 0.01f;
             out = {{60, 374, 69, 383}, 0, 1 + d.life, d.life};
-            return true;
-        case DebrisFlash:
-            d.zoom += 0.2f;
-            d.life += d.step;
-            if (d.life > 0.5f) d.step = -0.1f;
-            d.angle += 4;
-            out = {{16, 359, 50, 392}, d.angle, d.zoom, d.life / 2};
             return true;
         case DebrisPellet:
             d.life -= d.fade;
@@ -98,11 +93,48 @@ bool StepDebris(Debris& d, DebrisDraw& out) {
             d.angle += 12;
             out = {{92, 213, 99, 220}, d.angle, d.life * 28 + 2, d.life};
             return true;
+        case DebrisDrip:
+            d.life -= 0.06f;
+            Move(d);
+            d.dy += 0.1f;
+            out = {{99, 256, 102, 259}, 0, 1, d.life};
+            return true;
+        case DebrisTumbler:
+            d.life -= d.fade;
+            Move(d);
+            out = {{108, 376, 125, 394}, d.life * 360, 1 + d.life, d.life};
+            return true;
+        case DebrisDust:
+            d.life -= 2 * d.fade;
+            d.x += d.dx / 3;
+            d.y += d.dy / 3;
+            out = {{152, 224, 155, 227}, 0, 1, d.life};
+            return true;
+        case DebrisBombChunk:
+            d.life -= 0.008f;
+            Move(d);
+            d.angle += 8;
+            out = {{18, 267, 44, 291}, d.angle, d.life * 4 + 1, d.life};
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Smoke: fading by the step, at half its motion, turning.
+void Drift(Debris& d, float lifeStep) {
+    d.life -= lifeStep;
+    d.x += d.dx / 2;
+    d.y += d.dy / 2;
+    d.angle += 6;
+}
+
+// Smoke and shards: slower or faster than their motion, turning; the rising
+// ones always go up.
+bool StepSmokeDebris(Debris& d, DebrisDraw& out) {
+    switch (d.kind) {
         case DebrisSmoke:
-            d.life -= 0.026f;
-            d.x += d.dx / 2;
-            d.y += d.dy / 2;
-            d.angle += 6;
+            Drift(d, 0.026f);
             out = {{17, 128, 36, 148}, d.angle, d.life + 1, d.life};
             return true;
         case DebrisShard:
@@ -112,32 +144,52 @@ bool StepDebris(Debris& d, DebrisDraw& out) {
             d.angle += 6;
             out = {{21, 5, 32, 21}, d.angle, d.life + 1, d.life};
             return true;
-        case DebrisDrip:
-            d.life -= 0.06f;
-            Move(d);
-            d.dy += 0.1f;
-            out = {{99, 256, 102, 259}, 0, 1, d.life};
+        case DebrisRisingChunk:
+            d.life -= 0.036f;
+            d.x += d.dx / 1.5f;
+            d.y -= std::fabs(d.dy);
+            d.angle += 6;
+            out = {{18, 267, 44, 291}, d.angle, d.life + 1, d.life / 2};
+            return true;
+        case DebrisRisingShard:
+            d.life -= 0.046f;
+            d.x += d.dx / 1.5f;
+            d.y -= std::fabs(d.dy);
+            d.angle += 6;
+            out = {{21, 5, 32, 21}, d.angle, d.life + 1, d.life};
+            return true;
+        case DebrisLongSmoke:
+            Drift(d, 0.01f);
+            out = {{17, 128, 36, 148}, d.angle, d.life + 1, d.life};
+            return true;
+        case DebrisBombSmoke:
+            Drift(d, 0.01f);
+            out = {{17, 128, 36, 148}, d.angle, d.life * 4 + 1, d.life};
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Flashes, glows and the ring: they stay where they were spawned and grow.
+bool StepFlashDebris(Debris& d, DebrisDraw& out) {
+    switch (d.kind) {
+        case DebrisFlash:
+            d.zoom += 0.2f;
+            d.life += d.step;
+            if (d.life > 0.5f) d.step = -0.1f;
+            d.angle += 4;
+            out = {{16, 359, 50, 392}, d.angle, d.zoom, d.life / 2};
             return true;
         case DebrisBeamFlash:
             d.life -= 0.05f;
             d.zoom += 0.05f;
             out = {{110, 134, 143, 196}, 0, d.zoom, d.life / 1.2f};
             return true;
-        case DebrisTumbler:
-            d.life -= d.fade;
-            Move(d);
-            out = {{108, 376, 125, 394}, d.life * 360, 1 + d.life, d.life};
-            return true;
         case DebrisRing:
             d.life -= 0.046f;
             d.angle += 7;
             out = {{116, 448, 155, 487}, d.angle, (1 - d.life) * 3 + 3, d.life};
-            return true;
-        case DebrisDust:
-            d.life -= 2 * d.fade;
-            d.x += d.dx / 3;
-            d.y += d.dy / 3;
-            out = {{152, 224, 155, 227}, 0, 1, d.life};
             return true;
         case DebrisGlowLeft:
             d.zoom += 0.2f;
@@ -156,43 +208,15 @@ bool StepDebris(Debris& d, DebrisDraw& out) {
             d.life -= 0.05f;
             out = {{211, 340, 354, 480}, 0, d.zoom, d.life / 1.5f};
             return true;
-        case DebrisRisingChunk:
-            d.life -= 0.036f;
-            d.x += d.dx / 1.5f;
-            d.y -= std::fabs(d.dy);
-            d.angle += 6;
-            out = {{18, 267, 44, 291}, d.angle, d.life + 1, d.life / 2};
-            return true;
-        case DebrisRisingShard:
-            d.life -= 0.046f;
-            d.x += d.dx / 1.5f;
-            d.y -= std::fabs(d.dy);
-            d.angle += 6;
-            out = {{21, 5, 32, 21}, d.angle, d.life + 1, d.life};
-            return true;
-        case DebrisLongSmoke:
-            d.life -= 0.01f;
-            d.x += d.dx / 2;
-            d.y += d.dy / 2;
-            d.angle += 6;
-            out = {{17, 128, 36, 148}, d.angle, d.life + 1, d.life};
-            return true;
-        case DebrisBombChunk:
-            d.life -= 0.008f;
-            Move(d);
-            d.angle += 8;
-            out = {{18, 267, 44, 291}, d.angle, d.life * 4 + 1, d.life};
-            return true;
-        case DebrisBombSmoke:
-            d.life -= 0.01f;
-            d.x += d.dx / 2;
-            d.y += d.dy / 2;
-            d.angle += 6;
-            out = {{17, 128, 36, 148}, d.angle, d.life * 4 + 1, d.life};
-            return true;
         default:
             return false;
     }
+}
+
+// One frame of a debris particle of any kind, and how it is drawn; false
+// for a kind that is never spawned.
+bool StepDebris(Debris& d, DebrisDraw& out) {
+    return StepFlyingDebris(d, out) || StepSmokeDebris(d, out) || StepFlashDebris(d, out);
 }
 
 }  // namespace

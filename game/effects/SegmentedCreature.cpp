@@ -37,7 +37,7 @@ float CorrectEdgeX(float x) {
         int roll = rand();
         return static_cast<float>(roll % 150 + 20);
     }
-    if (x >= 800) return x - 150;
+    if (x >= kScreenWidth) return x - 150;
     return x;
 }
 
@@ -60,7 +60,7 @@ void EffectsManager::SpawnSegmentedCreature() {
     int step = rand();
     creature->waveStep = static_cast<float>((step % 25) / 100.0 + 0.1);
     int startX = rand();
-    creature->startX = static_cast<float>(startX % 800);
+    creature->startX = static_cast<float>(startX % kScreenWidth);
     creature->startY = -400;
     int control = rand();
     creature->controlX = creature->startX + static_cast<float>(control % 300 - 150);
@@ -68,7 +68,7 @@ void EffectsManager::SpawnSegmentedCreature() {
     // Over the scene the creature heads for the ship.
     if (PlayerShip->waterFlag == 1) {
         int endX = rand();
-        creature->endX = static_cast<float>(endX % 800);
+        creature->endX = static_cast<float>(endX % kScreenWidth);
     } else {
         creature->endX = PlayerShip->x;
     }
@@ -90,7 +90,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
 
     QorGraphic* picture = weaponsPicture;
     const bool overScene = PlayerShip->waterFlag == 0;
-    if (picture != nullptr) picture->SetBlendMode(1);
+    if (picture != nullptr) picture->SetBlendMode(BlendAlpha);
 
     // Sample the curve from the tail to the head while its control point
     // waves; the first two samples only lead in.
@@ -114,10 +114,10 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
         float py = static_cast<float>(point.y);
         samples += 1;
         if (samples <= 2) {
-            if (py >= 600) {
+            if (py >= kScreenHeight) {
                 // The creature has swum off the bottom.
                 creature.active = 0;
-                if (picture != nullptr) picture->SetBlendMode(0);
+                if (picture != nullptr) picture->SetBlendMode(BlendAdditive);
                 return;
             }
         } else if (pieces < SegmentedCreaturePieces) {
@@ -133,7 +133,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
                     for (int i = 0; i < 6; i++) {
                         int ry = rand();
                         int rx = rand();
-                        SpawnEnemyShot(px + rx % 30, py + ry % 30, 0, 0, 8);
+                        SpawnEnemyShot(px + rx % 30, py + ry % 30, 0, 0, EnemyShotEgg);
                     }
                 }
             }
@@ -141,7 +141,7 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
         heading = DirectionAngle(previousX - px, previousY - py);
         previousX = px;
         previousY = py;
-        if (py > 600) break;
+        if (py > kScreenHeight) break;
         t += 0.03f;
     }
 
@@ -178,10 +178,10 @@ void EffectsManager::UpdateSegmentedCreature(int index) {
             int spread = rand();
             float a = static_cast<float>(spread % 100 - 50) / 22;
             PlaySlot(LaserGunTinySound);
-            SpawnEnemyShot(creature.pieceX[last] + 20, creature.pieceY[last] + 30, a, 2.2f, 2);
+            SpawnEnemyShot(creature.pieceX[last] + 20, creature.pieceY[last] + 30, a, 2.2f, EnemyShotPellet);
         }
     } else if (picture != nullptr) {
         DrawPiece(picture, creature, last, kGrownHead);
     }
-    if (picture != nullptr) picture->SetBlendMode(0);
+    if (picture != nullptr) picture->SetBlendMode(BlendAdditive);
 }

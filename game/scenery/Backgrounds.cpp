@@ -7,6 +7,7 @@
 #include "engine/system/Factories.h"
 #include "engine/system/Paths.h"
 #include "game/RunState.h"
+#include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Convert.h"
 #include "game/level/LevelList.h"
@@ -28,8 +29,8 @@ void DrawTiles(QorGraphic* picture, float offset, bool blended) {
     const int h = TruncToInt(picture->GetPictureHeight());
     if (w <= 0 || h <= 0) return;
     const int top = TruncToInt(offset) - h;
-    for (int x = 0; x <= 800; x += w) {
-        for (int y = top; y <= 600; y += h) {
+    for (int x = 0; x <= kScreenWidth; x += w) {
+        for (int y = top; y <= kScreenHeight; y += h) {
             if (blended) {
                 picture->BlitAlpha(0, 0, static_cast<float>(w), static_cast<float>(h), Pixel(x), Pixel(y), false,
                                    false);
@@ -219,6 +220,6 @@ void Ship::DrawPlanetLayers() {
     for (int k = -1; k <= 1; k++) {
         const int y = 512 * k + TruncToInt(s.stripA);
         backgroundPicture->BlitAlpha(0, 0, 255, 512, 0, Pixel(y), false, false);
-        backgroundPicture->BlitAlpha(545, 0, 800, 512, 545, Pixel(y), false, false);
+        backgroundPicture->BlitAlpha(545, 0, kScreenWidth, 512, 545, Pixel(y), false, false);
     }
 }

@@ -12,17 +12,11 @@
 #include "game/scenery/Backgrounds.h"
 #include "game/ship/Ship.h"
 
-float BannerX = 800.0f;
-int BannerHold = 0;
-float BannerPhase = 0.0f;
+BannerRunState BannerState;
 
 namespace {
 
-RunStateRegistration bannerReset([] {
-    BannerX = 800.0f;
-    BannerHold = 0;
-    BannerPhase = 0.0f;
-});
+RunStateRegistration bannerReset([] { BannerState = BannerRunState{}; });
 
 constexpr float kBannerY = 280.0f;
 
@@ -41,14 +35,14 @@ void DrawLevelBanner(const char* text, float x, float y) {
 void UpdateLevelBanner() {
     // The banner runs only while the background is fully shown.
     if (PlayerShip == nullptr || PlayerShip->backgroundPhase != kBackgroundShown) return;
-    if (BannerX <= -800) {
-        BannerX = -800;
+    if (BannerX <= -kScreenWidth) {
+        BannerX = -kScreenWidth;
         return;
     }
     // A font without a picture measures -1, as the font itself answers.
     const int w = TextFont != nullptr ? TextFont->GetStringWidth(LevelTitle, 0) : -1;
-    const int c = (800 - w) / 2;
-    const int d = 800 - c;
+    const int c = (kScreenWidth - w) / 2;
+    const int d = kScreenWidth - c;
 
     if (BannerHold == 0) {
         if (c < BannerX) {

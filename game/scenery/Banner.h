@@ -4,10 +4,21 @@
 // It runs only while the background is fully shown.
 #pragma once
 
-// Set by the level start to 800, 0 and 0.
-extern float BannerX;      // gate position; the text's x while holding and leaving
-extern int BannerHold;     // 0 while sliding in, then frames spent in the middle
-extern float BannerPhase;  // slide-in angle (radians), then the slide-out step
+#include "game/SharedState.h"
+
+// The banner's values kept for the whole run, at their program-start
+// values, which the level start sets again; the game reads and writes them
+// through the names below.
+struct BannerRunState {
+    float x = kScreenWidth;  // off the screen to the right
+    int hold = 0;
+    float phase = 0.0f;
+};
+extern BannerRunState BannerState;
+
+inline float& BannerX = BannerState.x;          // gate position; the text's x while holding and leaving
+inline int& BannerHold = BannerState.hold;      // 0 while sliding in, then frames spent in the middle
+inline float& BannerPhase = BannerState.phase;  // slide-in angle (radians), then the slide-out step
 
 // One frame of the banner: move it and draw it. Once a frame after the
 // energy update and before Flip.

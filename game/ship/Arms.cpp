@@ -8,6 +8,7 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/system/Curves.h"
 #include "game/RunState.h"
+#include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
 #include "game/effects/Particles.h"
 #include "game/level/Convert.h"
@@ -21,7 +22,9 @@ namespace {
 
 RunStateRegistration armsStateReset([] { ArmsState = ArmsRunState{}; });
 
-bool OnScreen(const Alien& alien) { return alien.x >= 0 && alien.x <= 800 && alien.y >= 0 && alien.y <= 600; }
+bool OnScreen(const Alien& alien) {
+    return alien.x >= 0 && alien.x <= kScreenWidth && alien.y >= 0 && alien.y <= kScreenHeight;
+}
 
 Alien* SearchTargets(bool skipTargeted) {
     for (int layer = 0; layer < LevelLayerCount; layer++) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
 #include "game/effects/EnemyShots.h"
 #include "game/effects/Particles.h"
@@ -39,8 +40,23 @@ Box FireballBox(const ShipShot& shot) {
 
 void SpawnOneDebris(float x, float y, int kind) { Effects->SpawnDebris(x, y, kind); }
 
+// A short list of at most N values, written as a braced list.
+template <typename T, int N>
+struct ShortList {
+    T items[N] = {};
+    int count = 0;
+    constexpr ShortList() = default;
+    constexpr ShortList(std::initializer_list<T> list) {
+        for (T item : list)
+            if (count < N) items[count++] = item;
+    }
+    const T* begin() const { return items; }
+    const T* end() const { return items + count; }
+};
+using DebrisKinds = ShortList<int, 4>;
+
 // n rounds of one debris of each of the kinds, in order, at one point.
-void DebrisRounds(int rounds, float x, float y, std::initializer_list<int> kinds) {
+void DebrisRounds(int rounds, float x, float y, const DebrisKinds& kinds) {
     for (int i = 0; i < rounds; i++) {
         for (int kind : kinds) SpawnOneDebris(x, y, kind);
     }
@@ -48,7 +64,7 @@ void DebrisRounds(int rounds, float x, float y, std::initializer_list<int> kinds
 
 // n rounds of one debris of each kind, each debris at its own random point
 // (x + base + rand % spread, y + base + rand % spread), the y drawn first.
-void ScatteredRounds(int rounds, float x, float y, float base, int spread, std::initializer_list<int> kinds) {
+void ScatteredRounds(int rounds, float x, float y, float base, int spread, const DebrisKinds& kinds) {
     for (int i = 0; i < rounds; i++) {
         for (int kind : kinds) {
             int drawY = rand();
@@ -68,6 +84,93 @@ void FreeingRule(Alien& alien, ShipShot& shot) {
     if (alien.type == 2 && alien.holdsShip == 1) {
         alien.life = 0;
         shot.active = 0;
+    }
+}
+
+
+// Debris of a destroyed alien: rounds of the kinds at (x + dx, y + dy), or
+// with a spread each debris at its own random point from there.
+struct DebrisGroup {
+    int rounds = 0;
+    float dx = 0, dy = 0;
+    DebrisKinds kinds;
+    int spread = 0;
+};
+
+// What a destroyed alien of the types gives: score, energy, the sounds in
+// order, then its debris groups in order.
+struct KillRow {
+    ShortList<int, 3> types;
+    int32_t score;
+    float energy;
+    ShortList<SoundSlot, 3> sounds;
+    ShortList<DebrisGroup, 5> debris;
+};
+
+const KillRow kKillRows[] = {
+    {{2}, 50, 0.1f, {WeirdXploSound}, {{5, 15, 15, {DebrisSpark, DebrisRisingBit}}}},
+    {{3, 11, 13}, 15, 0.1f, {ManteSound}, {{6, 8, 8, {DebrisShieldBit}}, {6, 8, 8, {DebrisTumbler}}}},
+    {{4, 14, 15}, 10, 0.1f, {InsectExploSound}, {{1, 0, 0, {DebrisFlash}}, {11, 8, 8, {DebrisPellet}}}},
+    {{5}, 5, 0.1f, {InsectExploSound}, {{13, 8, 8, {DebrisPellet, DebrisShieldBit}}}},
+    {{6}, 100, 0.4f, {WeirdXploSound}, {{1, 0, 0, {DebrisBeamFlash}}, {10, 8, 12, {DebrisTumbler}}}},
+    {{7}, 70, 0.4f, {WeirdXploSound}, {{11, 15, 15, {DebrisRisingBit, DebrisDust}}, {1, 15, 15, {DebrisGlowLeft}}}},
+    {{8},
+     500,
+     0.7f,
+     {ExploWolfSound, ExploWeSound},
+     {{31, 55, 55, {DebrisShard, DebrisLongSmoke}},
+      {11, 55, 55, {DebrisShard, DebrisSmoke, DebrisShard, DebrisLongSmoke}},
+      {11, 30, 30, {DebrisSmoke, DebrisChunk}, 50},
+      {2, 55, 55, {DebrisSmoke}},
+      {1, 55, 55, {DebrisRing}}}},
+    {{9, 25},
+     1000,
+     0.7f,
+     {ExploWolfSound, SnakeDeadSound},
+     {{11, 55, 55, {DebrisShard, DebrisLongSmoke, DebrisShard, DebrisLongSmoke}},
+      {11, 30, 30, {DebrisLongSmoke, DebrisChunk}, 50},
+      {3, 55, 55, {DebrisSmoke}},
+      {1, 55, 55, {DebrisRing}}}},
+    {{10}, 150, 0.4f, {SnakeDeadSound}, {{11, 15, 15, {DebrisChunk, DebrisRisingBit}}}},
+    {{12, 21}, 150, 0.4f, {ExploWolfSound}, {{11, 15, 15, {DebrisSmoke, DebrisRisingBit}}}},
+    {{16}, 150, 0.4f, {ExploWeSound}, {{11, 15, 15, {DebrisSmoke, DebrisRisingBit}}}},
+    {{17}, 10, 0.2f, {InsectExploSound}, {{13, 8, 8, {DebrisPellet}}}},
+    {{19},
+     100,
+     0.4f,
+     {TeleportBackSound},
+     {{1, -15, -15, {DebrisLargeFlash}}, {11, 5, 10, {DebrisSpark, DebrisRisingBit}}}},
+    {{20}, 100, 0.4f, {WeirdXploSound}, {{11, 15, 15, {DebrisRisingBit, DebrisDust}}, {1, 15, 15, {DebrisGlowRight}}}},
+    {{22},
+     10000,
+     0.7f,
+     {ElephantEvilSound, ExploWolfSound, SnakeDeadSound},
+     {{1, 55, 55, {DebrisRing}},
+      {1, 5, 5, {DebrisRing}},
+      {1, 155, 5, {DebrisRing}},
+      {1, 5, 155, {DebrisRing}},
+      {1, 155, 155, {DebrisRing}}}},
+};
+// Every other type (18, 23, 24 ...): a few debris and nothing else.
+const KillRow kOtherKill = {{}, 0, 0, {}, {{4, 8, 8, {DebrisPellet}}, {3, 8, 8, {DebrisShieldBit}}}};
+
+const KillRow& KillRowOf(int type) {
+    for (const KillRow& row : kKillRows) {
+        for (int rowType : row.types)
+            if (rowType == type) return row;
+    }
+    return kOtherKill;
+}
+
+// The great boss's end: 51 rounds of a chunk and a smoke, each at its own
+// random point of the screen (the y drawn first).
+void ScreenWideDebris() {
+    for (int i = 0; i < 51; i++) {
+        for (int kind : {DebrisBombChunk, DebrisBombSmoke}) {
+            int drawY = rand();
+            int drawX = rand();
+            SpawnOneDebris(static_cast<float>(drawX % kScreenWidth), static_cast<float>(drawY % kScreenHeight), kind);
+        }
     }
 }
 
@@ -211,147 +314,38 @@ void Ship::AlienDestroyed(Alien* alien) {
 
     const float ax = alien->x;
     const float ay = alien->y;
-    switch (alien->type) {
-        case 2:
-            energy += 0.1f;
-            // A capturer cannot die while its beam is on.
-            if (alien->beaming == 1) {
-                alien->active = 1;
-                alien->life += 0.1f;
-                return;
-            }
-            score += 50;
-            PlaySlot(WeirdXploSound);
-            DebrisRounds(5, ax + 15, ay + 15, {DebrisSpark, DebrisRisingBit});
-            break;
-        case 3:
-        case 11:
-        case 13:
-            score += 15;
-            energy += 0.1f;
-            PlaySlot(ManteSound);
-            DebrisRounds(6, ax + 8, ay + 8, {DebrisShieldBit});
-            DebrisRounds(6, ax + 8, ay + 8, {DebrisTumbler});
-            break;
-        case 4:
-        case 14:
-        case 15:
-            score += 10;
-            energy += 0.1f;
-            PlaySlot(InsectExploSound);
-            SpawnOneDebris(ax, ay, DebrisFlash);
-            DebrisRounds(11, ax + 8, ay + 8, {DebrisPellet});
-            break;
-        case 5:
-            Effects->DropBonus(alien);
-            score += 5;
-            energy += 0.1f;
-            PlaySlot(InsectExploSound);
-            DebrisRounds(13, ax + 8, ay + 8, {DebrisPellet, DebrisShieldBit});
-            break;
-        case 6:
-            score += 100;
-            energy += 0.4f;
-            PlaySlot(WeirdXploSound);
-            SpawnOneDebris(ax, ay, DebrisBeamFlash);
-            DebrisRounds(10, ax + 8, ay + 12, {DebrisTumbler});
-            break;
-        case 7:
-            score += 70;
-            energy += 0.4f;
-            PlaySlot(WeirdXploSound);
-            DebrisRounds(11, ax + 15, ay + 15, {DebrisRisingBit, DebrisDust});
-            SpawnOneDebris(ax + 15, ay + 15, DebrisGlowLeft);
-            break;
-        case 8:
-            score += 500;
-            energy += 0.7f;
-            PlaySlot(ExploWolfSound);
-            PlaySlot(ExploWeSound);
-            DebrisRounds(31, ax + 55, ay + 55, {DebrisShard, DebrisLongSmoke});
-            DebrisRounds(11, ax + 55, ay + 55, {DebrisShard, DebrisSmoke, DebrisShard, DebrisLongSmoke});
-            ScatteredRounds(11, ax, ay, 30, 50, {DebrisSmoke, DebrisChunk});
-            DebrisRounds(2, ax + 55, ay + 55, {DebrisSmoke});
-            SpawnOneDebris(ax + 55, ay + 55, DebrisRing);
-            break;
-        case 9:
-        case 25:
-            score += 1000;
-            energy += 0.7f;
-            Effects->SpawnEnemyShot(ax + 30, ay + 30, 0, 3.5f, EnemyShotGlow);
-            Effects->SpawnEnemyShot(ax + 30, ay + 30, 1.5f, 3.5f, EnemyShotGlow);
-            Effects->SpawnEnemyShot(ax + 30, ay + 30, -1.5f, 3.5f, EnemyShotGlow);
-            PlaySlot(ExploWolfSound);
-            PlaySlot(SnakeDeadSound);
-            DebrisRounds(11, ax + 55, ay + 55, {DebrisShard, DebrisLongSmoke, DebrisShard, DebrisLongSmoke});
-            ScatteredRounds(11, ax, ay, 30, 50, {DebrisLongSmoke, DebrisChunk});
-            DebrisRounds(3, ax + 55, ay + 55, {DebrisSmoke});
-            SpawnOneDebris(ax + 55, ay + 55, DebrisRing);
-            break;
-        case 10:
-            score += 150;
-            energy += 0.4f;
-            PlaySlot(SnakeDeadSound);
-            DebrisRounds(11, ax + 15, ay + 15, {DebrisChunk, DebrisRisingBit});
-            break;
-        case 12:
-        case 21:
-            score += 150;
-            energy += 0.4f;
-            PlaySlot(ExploWolfSound);
-            DebrisRounds(11, ax + 15, ay + 15, {DebrisSmoke, DebrisRisingBit});
-            break;
-        case 16:
-            score += 150;
-            energy += 0.4f;
-            PlaySlot(ExploWeSound);
-            DebrisRounds(11, ax + 15, ay + 15, {DebrisSmoke, DebrisRisingBit});
-            break;
-        case 17:
-            score += 10;
-            energy += 0.2f;
-            PlaySlot(InsectExploSound);
-            DebrisRounds(13, ax + 8, ay + 8, {DebrisPellet});
-            break;
-        case 19:
-            score += 100;
-            energy += 0.4f;
-            PlaySlot(TeleportBackSound);
-            SpawnOneDebris(ax - 15, ay - 15, DebrisLargeFlash);
-            DebrisRounds(11, ax + 5, ay + 10, {DebrisSpark, DebrisRisingBit});
-            // The alert alien is gone: the red alert ends.
-            tintSpeed = 0.01f;
-            break;
-        case 20:
-            score += 100;
-            energy += 0.4f;
-            PlaySlot(WeirdXploSound);
-            DebrisRounds(11, ax + 15, ay + 15, {DebrisRisingBit, DebrisDust});
-            SpawnOneDebris(ax + 15, ay + 15, DebrisGlowRight);
-            break;
-        case 22:
-            score += 10000;
-            energy += 0.7f;
-            energy += 0.7f;
-            PlaySlot(ElephantEvilSound);
-            PlaySlot(ExploWolfSound);
-            PlaySlot(SnakeDeadSound);
-            for (int i = 0; i < 51; i++) {
-                for (int kind : {DebrisBombChunk, DebrisBombSmoke}) {
-                    int drawY = rand();
-                    int drawX = rand();
-                    SpawnOneDebris(static_cast<float>(drawX % 800), static_cast<float>(drawY % 600), kind);
-                }
-            }
-            SpawnOneDebris(ax + 55, ay + 55, DebrisRing);
-            SpawnOneDebris(ax + 5, ay + 5, DebrisRing);
-            SpawnOneDebris(ax + 155, ay + 5, DebrisRing);
-            SpawnOneDebris(ax + 5, ay + 155, DebrisRing);
-            SpawnOneDebris(ax + 155, ay + 155, DebrisRing);
-            break;
-        default:
-            DebrisRounds(4, ax + 8, ay + 8, {DebrisPellet});
-            DebrisRounds(3, ax + 8, ay + 8, {DebrisShieldBit});
-            break;
+    const KillRow& row = KillRowOf(alien->type);
+    // The special alien drops its bonus first.
+    if (alien->type == 5) Effects->DropBonus(alien);
+    if (alien->type == 2) {
+        energy += row.energy;
+        // A capturer cannot die while its beam is on.
+        if (alien->beaming == 1) {
+            alien->active = 1;
+            alien->life += 0.1f;
+            return;
+        }
+        score += row.score;
+    } else {
+        score += row.score;
+        energy += row.energy;
     }
+    // The great boss's energy is given twice.
+    if (alien->type == 22) energy += row.energy;
+    // The falling bosses leave three glows falling apart.
+    if (alien->type == 9 || alien->type == 25) {
+        Effects->SpawnEnemyShot(ax + 30, ay + 30, 0, 3.5f, EnemyShotGlow);
+        Effects->SpawnEnemyShot(ax + 30, ay + 30, 1.5f, 3.5f, EnemyShotGlow);
+        Effects->SpawnEnemyShot(ax + 30, ay + 30, -1.5f, 3.5f, EnemyShotGlow);
+    }
+    for (SoundSlot sound : row.sounds) PlaySlot(sound);
+    if (alien->type == 22) ScreenWideDebris();
+    for (const DebrisGroup& group : row.debris) {
+        if (group.spread == 0)
+            DebrisRounds(group.rounds, ax + group.dx, ay + group.dy, group.kinds);
+        else
+            ScatteredRounds(group.rounds, ax, ay, group.dx, group.spread, group.kinds);
+    }
+    // The alert alien is gone: the red alert ends.
+    if (alien->type == 19) tintSpeed = kAlertEndTintSpeed;
 }

@@ -74,7 +74,7 @@ bool Ship::UpdateEnergy() {
 
     float bar = energy * 8;
     if (bar <= 1) bar = 1;
-    if (bar >= 799) bar = 799;
+    if (bar >= kScreenWidth - 1) bar = kScreenWidth - 1;
 
     if (bar < 141) {
         EnergyState.alarmCounter++;
@@ -100,7 +100,7 @@ bool Ship::UpdateEnergy() {
 
     GameWindow->ResetView();
     barPicture->SetLinearFiltering(false);
-    barPicture->BlitAlpha(0, 60, 800, 120, 0, 540, false, false);
+    barPicture->BlitAlpha(0, 60, kScreenWidth, 120, 0, 540, false, false);
     barPicture->BlitAlpha(4, 18, TruncToPixel(fill), 60, 4, 558, false, false);
 
     if (energy <= 0) {
@@ -138,7 +138,7 @@ bool Ship::RunGameOver() {
 
     for (;;) {
         GameWindow->ResetView();
-        screen->Blit(0, 0, 800, 600, 0, 0, false, false);
+        screen->Blit(0, 0, kScreenWidth, kScreenHeight, 0, 0, false, false);
 
         alpha += 0.05f;
         if (alpha > 1.0f) {
@@ -154,7 +154,7 @@ bool Ship::RunGameOver() {
         }
 
         // The picture shrinks from double size to full size as it fades in.
-        picture->BlitAlphaRotoZoom(0, 0, 800, 600, 0, 0, 0, 2 - alpha, alpha, false, false);
+        picture->BlitAlphaRotoZoom(0, 0, kScreenWidth, kScreenHeight, 0, 0, 0, 2 - alpha, alpha, false, false);
 
         if (alpha >= 1.0f && TextFont != nullptr) {
             QorGraphic* font = TextFont->GetFontPicture();

@@ -73,7 +73,7 @@ Ship::Ship() {
     barPicture = LoadShipPicture("data\\gfx\\bar1.tga");
     shipPicture = LoadShipPicture("data\\gfx\\shippy.tga");
     weaponsPicture = LoadShipPicture("data\\gfx\\weapons.tga");
-    weaponsPicture->SetBlendMode(0);
+    weaponsPicture->SetBlendMode(BlendAdditive);
     Effects->SetWeaponsPicture(weaponsPicture);
 
     backgroundKind = -1;
@@ -127,7 +127,7 @@ void Ship::ResetShip(int16_t newWay) {
         x = 400;
         y = 430;
     }
-    SetMousePosition(400, 300);
+    SetMousePosition(kScreenWidth / 2, kScreenHeight / 2);
     ResetWeapons();
 }
 
@@ -159,8 +159,8 @@ void Ship::ControlShip() {
     ShipState.speedFactor = 1.0f;
     if (mouseX != ShipState.lastMouseX || mouseY != ShipState.lastMouseY) {
         ShipState.speedFactor = 2.0f;
-        int clampedX = mouseX < 0 ? 0 : (mouseX > 799 ? 799 : mouseX);
-        int clampedY = mouseY < 0 ? 0 : (mouseY > 599 ? 599 : mouseY);
+        int clampedX = mouseX < 0 ? 0 : (mouseX > kScreenWidth - 1 ? kScreenWidth - 1 : mouseX);
+        int clampedY = mouseY < 0 ? 0 : (mouseY > kScreenHeight - 1 ? kScreenHeight - 1 : mouseY);
         SetMousePosition(clampedX, clampedY);
         mouseX = GetMouseX();
         mouseY = GetMouseY();
@@ -197,7 +197,7 @@ void Ship::ControlShip() {
     }
 
     if (x <= 0) x = 0;
-    float rightEdge = 800 - shipPicture->GetPictureWidth();
+    float rightEdge = kScreenWidth - shipPicture->GetPictureWidth();
     if (x >= rightEdge) x = rightEdge;
     if (twin && x >= rightEdge - kTwinOffset) x = rightEdge - kTwinOffset;
 }

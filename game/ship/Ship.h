@@ -24,6 +24,13 @@ class QorGraphic;
 struct Alien;
 struct EnemyShot;
 
+// Speeds of the background tint a frame (the tint lives in 0.5..1): the red
+// alert turns the green and blue out, its end brings them back, and the
+// great boss's arrival brings them back twice as fast.
+constexpr float kRedAlertTintSpeed = -0.01f;
+constexpr float kAlertEndTintSpeed = 0.01f;
+constexpr float kAlertFastEndTintSpeed = 0.02f;
+
 struct Ship {
     // ---- fields, in record order (all zero until the constructor and
     // ResetShip set them)
@@ -32,7 +39,7 @@ struct Ship {
     QorGraphic* shipPicture = nullptr;  // 46 x 70 frames: still, moving right, moving left
     QorGraphic* backgroundPicture = nullptr;
     QorGraphic* secondBackgroundPicture = nullptr;  // water, lava or planet layer
-    QorGraphic* weaponsPicture = nullptr;           // shots, arms, shield and every effect; blend mode 0
+    QorGraphic* weaponsPicture = nullptr;           // shots, arms, shield and every effect; BlendAdditive
     QorGraphic* barPicture = nullptr;               // the energy bar
     float backgroundFade = 0;                       // 0..1
     int32_t backgroundPhase = 0;                    // 0 fading out, 1 fading in, 2 shown
@@ -42,7 +49,7 @@ struct Ship {
     float heldShipX = 0, heldShipY = 0, heldShipAngle = 0;
     int32_t score = 0;
     float backgroundTint = 0;  // green and blue factor; below 1 = red alert
-    float tintSpeed = 0;
+    float tintSpeed = 0;       // added to the tint each frame (kRedAlertTintSpeed ...)
     float energy = 0;      // 0..100; 0 or less is the death sequence
     float scrollMode = 0;  // ScrollMode as a float
     int16_t way = 0;       // Way of the game; Tiger (2) keeps the ship on one line

@@ -6,6 +6,7 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "game/RunState.h"
+#include "game/SharedState.h"
 #include "game/level/Convert.h"
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
@@ -57,7 +58,7 @@ ShipShot* SpawnInto(ShipShot* pool, int count, const ShotKind& kind, float x, fl
 }
 
 bool OffScreen(const ShipShot& shot) {
-    return shot.x < 0 || shot.x >= 800 || shot.y < -shot.height || shot.y >= 600;
+    return shot.x < 0 || shot.x >= kScreenWidth || shot.y < -shot.height || shot.y >= kScreenHeight;
 }
 
 void DrawPool(QorGraphic* picture, const ShipShot* pool, int count) {

@@ -55,7 +55,7 @@ TEST_F(CreatureTest, OverTheSceneItHeadsForTheShipAndStaysOnTheScreen) {
         Effects->SpawnSegmentedCreature();
         const SegmentedCreature& c = Effects->creatures[0];
         EXPECT_EQ(c.endX, 250);
-        EXPECT_GT(c.controlX, 20);
+        EXPECT_GE(c.controlX, 20);  // a corrected x is rand() % 150 + 20
         EXPECT_LT(c.controlX, 800);
         EXPECT_GE(c.length, 0.35f);
         EXPECT_LE(c.length, 0.44f + 1e-6f);

@@ -260,7 +260,7 @@ TEST_P(Contract, BlendModes) {
         ExpectNear(104, 104, c.r, c.g, c.b);
     }
     // The shapes blend with mode 1 whatever the picture's mode.
-    p->SetBlendMode(0);
+    p->SetBlendMode(BlendAdditive);
     Clear(0.5f, 0.5f, 0.5f);
     p->FillRectangle(10, 10, 20, 20, 1, 0, 0, 0.5f);
     Read();
@@ -470,7 +470,7 @@ TEST_P(Contract, FreeAndReload) {
     QorGraphic* p = Picture();
     const std::string file = Tga("f.tga", 6, 5, 24, Coded);
     ASSERT_TRUE(p->LoadPicture(file.c_str(), true, true));
-    p->SetBlendMode(3);
+    p->SetBlendMode(BlendErase);
     p->FreePicture();
     p->FreePicture();
     EXPECT_EQ(p->GetPictureWidth(), E().freeKeepsSize ? 6 : 0);

@@ -57,7 +57,7 @@ TEST_F(D3DTest, BlitTruncatesItsSourceRectangleAndIgnoresAlpha) {
 TEST_F(D3DTest, FillRectangleCoversExactlyItsPixelsWithModeOneFactors) {
     Open();
     std::unique_ptr<QorGraphicD3D> glow(MakePicture(8, 8, [](int, int) { return 0xFFFFFFFFu; }));
-    glow->SetBlendMode(0);
+    glow->SetBlendMode(BlendAdditive);
     Clear(0, 0, 0.5f);
     glow->BlitAlpha(0, 0, 8, 8, 300, 300, false, false);  // leaves the additive factors set
     glow->FillRectangle(10, 10, 20, 20, 1, 0, 0, 1);
@@ -100,7 +100,7 @@ TEST_F(D3DTest, BlendModesOnRgb565) {
     }
     // Mode 0 saturates to white.
     std::unique_ptr<QorGraphicD3D> white(MakePicture(4, 4, [](int, int) { return 0xFFFFFFFFu; }));
-    white->SetBlendMode(0);
+    white->SetBlendMode(BlendAdditive);
     Clear(0.5f, 0.5f, 0.5f);
     white->BlitAlpha(0, 0, 4, 4, 0, 0, false, false);
     EXPECT_EQ(Screen("blend_saturate").At(1, 1), Rgb(248, 252, 248));
@@ -307,7 +307,7 @@ TEST_F(D3DTest, ScreenshotScalesIntoTheBackBufferAndWritesTheFile) {
 TEST_F(D3DTest, FadeDarkensWhateverFactorsTheLastDrawLeft) {
     Open();
     std::unique_ptr<QorGraphicD3D> glow(MakePicture(8, 8, [](int, int) { return 0xFFFFFFFFu; }));
-    glow->SetBlendMode(0);
+    glow->SetBlendMode(BlendAdditive);
     Clear(1, 1, 1);
     glow->BlitAlpha(0, 0, 8, 8, 0, 0, false, false);
     window->SetFade(-0.5f);

@@ -81,7 +81,7 @@ TEST(D3DColour, ChannelsTruncateAndPackWithoutClamping) {
 TEST_F(D3DTest, EveryNewDeviceGetsThePictureStates) {
     Open();
     std::unique_ptr<QorGraphicD3D> pic(MakePicture(4, 4, [](int, int) { return 0xFFFFFFFFu; }));
-    pic->SetBlendMode(0);
+    pic->SetBlendMode(BlendAdditive);
     pic->SetTextureWrap(true);
     pic->SetLinearFiltering(true);
     pic->BlitAlpha(0, 0, 4, 4, 0, 0, false, false);

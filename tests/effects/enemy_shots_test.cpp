@@ -14,14 +14,15 @@ protected:
 
 // Kind, damage and hit box (x + 1 + ox, y + 1 + oy, w, h).
 struct KindCase {
-    int kind;
+    EnemyShotKind kind;
     float damage;
     float ox, oy, w, h;
 };
 const KindCase kKinds[] = {
-    {2, 2.5f, 0, 0, 6, 7},   {4, 2.5f, 0, 0, 15, 14},   {5, 5.0f, 0, 0, 14, 16},  {6, 6.0f, 0, 0, 9, 20},
-    {7, 2.5f, 0, 0, 6, 7},   {8, 2.5f, 0, 0, 15, 24},   {9, 7.5f, 0, 0, 13, 13},  {10, 7.5f, 0, 0, 15, 15},
-    {12, 15.0f, 4, 4, 35, 37}, {14, 10.0f, 2, 2, 15, 18}, {15, 5.0f, 7, 8, 11, 10}, {16, 15.0f, 1, 1, 10, 10},
+    {EnemyShotPellet, 2.5f, 0, 0, 6, 7},  {EnemyShotBall, 2.5f, 0, 0, 15, 14},   {EnemyShotSpinner, 5.0f, 0, 0, 14, 16},
+    {EnemyShotMissile, 6.0f, 0, 0, 9, 20}, {EnemyShotAimed, 2.5f, 0, 0, 6, 7},    {EnemyShotEgg, 2.5f, 0, 0, 15, 24},
+    {EnemyShotSpore, 7.5f, 0, 0, 13, 13},  {EnemyShotFaller, 7.5f, 0, 0, 15, 15}, {EnemyShotGlow, 15.0f, 4, 4, 35, 37},
+    {EnemyShotBlob, 10.0f, 2, 2, 15, 18},  {EnemyShotStar, 5.0f, 7, 8, 11, 10},   {EnemyShotFlare, 15.0f, 1, 1, 10, 10},
 };
 
 TEST_F(EnemyShotsTest, EachKindHitsWithItsDamageAndBoxEdgesTouching) {
@@ -195,9 +196,13 @@ TEST_F(EnemyShotsTest, BlendModesOnTheBackBuffer) {
 
 TEST_F(EnemyShotsTest, BlendedKindsAreDrawnInTheFrameTheyHit) {
     // Kind and the centre of its sprite drawn at (418, 450).
-    const int cases[][3] = {{EnemyShotStar, 431, 463}, {EnemyShotFlare, 423, 455}};
-    for (const auto& c : cases) {
-        const int kind = c[0];
+    struct Case {
+        EnemyShotKind kind;
+        int x, y;
+    };
+    const Case cases[] = {{EnemyShotStar, 431, 463}, {EnemyShotFlare, 423, 455}};
+    for (const Case& c : cases) {
+        const EnemyShotKind kind = c.kind;
         SCOPED_TRACE(kind);
         Effects->ResetEffects();
         FillScreen(0, 0, 0);
@@ -205,7 +210,7 @@ TEST_F(EnemyShotsTest, BlendedKindsAreDrawnInTheFrameTheyHit) {
         Effects->UpdateEnemyShots();
         EXPECT_EQ(0, Effects->enemyShots[0].life);
         Screen screen = ReadScreen();
-        EXPECT_GT(screen.B(c[1], c[2]), 0x80);
+        EXPECT_GT(screen.B(c.x, c.y), 0x80);
     }
 }
 

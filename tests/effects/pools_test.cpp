@@ -26,7 +26,8 @@ TEST_F(PoolsTest, AFullPoolDropsTheSpawnAndTheLowestFreeSlotIsReused) {
     // bonus, a 301st shot change nothing.
     for (int i = 0; i < kPraiseTextCount + 1; i++) Effects->SpawnPraiseText(static_cast<float>(i), 0);
     EXPECT_EQ(kPraiseTextCount - 1, Effects->praiseTexts[kPraiseTextCount - 1].x);
-    for (int i = 0; i < kEnemyShotCount + 1; i++) Effects->SpawnEnemyShot(static_cast<float>(i), 0, 0, 0, 2);
+    for (int i = 0; i < kEnemyShotCount + 1; i++)
+        Effects->SpawnEnemyShot(static_cast<float>(i), 0, 0, 0, EnemyShotPellet);
     EXPECT_EQ(kEnemyShotCount - 1, Effects->enemyShots[kEnemyShotCount - 1].x);
 }
 

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "game/RunState.h"
+#include "game/aliens/Scene.h"
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
+#include "game/scenery/Banner.h"
 #include "game/sound/SoundBank.h"
 #include "support/game/GameTest.h"
 
@@ -59,6 +61,46 @@ TEST_F(RunStateTest, TheResetRestoresTheProgramStartValues) {
     EXPECT_STREQ(LastMusicName, "");
     EXPECT_EQ(AlienLives[4], 0);
     for (QorSound* sound : SoundBank) EXPECT_EQ(sound, nullptr);
+}
+
+TEST_F(RunStateTest, TheSceneAndTheBannerStartFromTheirStructs) {
+    ScrollPosition = 12;
+    FireOdds = 3;
+    DiversNow = 4;
+    AliensSeen = 5;
+    LevelEndCounter = 6;
+    RazorLaserVolume = 7;
+    BannerX = -20;
+    BannerHold = 8;
+    BannerPhase = 9;
+    ResetRunState();
+    EXPECT_EQ(ScrollPosition, 0);
+    EXPECT_EQ(FireOdds, 600);
+    EXPECT_EQ(DiversNow, 0);
+    EXPECT_EQ(AliensSeen, 0);
+    EXPECT_EQ(LevelEndCounter, 0);
+    EXPECT_EQ(RazorLaserVolume, 0);
+    EXPECT_EQ(BannerX, 800.0f);
+    EXPECT_EQ(BannerHold, 0);
+    EXPECT_EQ(BannerPhase, 0.0f);
+}
+
+int registeredResetRuns = 0;
+
+TEST(RunStateRegistrationTest, RunsItsResetOnceWhenItRegistersAndAgainWithEveryReset) {
+    registeredResetRuns = 0;
+    RunStateRegistration registration([] { ++registeredResetRuns; });
+    EXPECT_EQ(registeredResetRuns, 1);
+    ResetRunState();
+    EXPECT_EQ(registeredResetRuns, 2);
+}
+
+TEST(RunStateRegistrationDeathTest, ARegistrationPastTheRoomStopsTheProgram) {
+    EXPECT_DEATH(
+        {
+            for (int i = 0; i < 200; ++i) RunStateRegistration registration([] {});
+        },
+        "more than 128 run-state resets");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ IDirectDrawSurface7* NewTexture32(int width, int height) { return NewTexture(wid
 }  // namespace d3dpicture
 
 QorGraphicD3D::QorGraphicD3D() {
-    SetBlendMode(1);
+    SetBlendMode(BlendAlpha);
     SetTextureWrap(false);
     SetTint(1, 1, 1, 1);
 }
@@ -126,12 +126,12 @@ void QorGraphicD3D::SetLinearFiltering(bool linear) {
 }
 
 void QorGraphicD3D::SetBlendMode(int mode) {
-    // Source and destination factors of the modes 0..3 (QorGraphic.h).
-    static const int32_t kFactors[4][2] = {{D3DBLEND_SRCALPHA, D3DBLEND_DESTALPHA},
+    // Source and destination factors of the modes, in the order of QorBlendMode.
+    static const int32_t kFactors[BlendErase + 1][2] = {{D3DBLEND_SRCALPHA, D3DBLEND_DESTALPHA},
                                            {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
                                            {D3DBLEND_ONE, D3DBLEND_INVSRCALPHA},
                                            {D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA}};
-    if (mode < 0 || mode > 3) return;
+    if (mode < BlendAdditive || mode > BlendErase) return;
     blendSource_ = kFactors[mode][0];
     blendDestination_ = kFactors[mode][1];
 }

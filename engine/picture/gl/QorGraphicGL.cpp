@@ -57,7 +57,7 @@ QorGraphicGL::QorGraphicGL() {
         ShowMessage("Screen Dimensions not specified, you will not see anything", "QorGraphicGL::SetScreenSize Not Called!");
     pictureWidth = pictureHeight = 0.0f;
     textureWidth = textureHeight = 0.0f;
-    SetBlendMode(1);
+    SetBlendMode(BlendAlpha);
     colourKey.on = false;
     keptPixels = nullptr;
     wrap = false;

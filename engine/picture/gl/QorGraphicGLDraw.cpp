@@ -18,10 +18,10 @@ int ScreenHeight() { return ScreenSize.height; }
 
 void QorGraphicGL::SetBlendMode(int mode) {
     switch (mode) {
-        case 0: blendSource = GL_SRC_ALPHA; blendDestination = GL_DST_ALPHA; break;
-        case 1: blendSource = GL_SRC_ALPHA; blendDestination = GL_ONE_MINUS_SRC_ALPHA; break;
-        case 2: blendSource = GL_ONE; blendDestination = GL_ONE_MINUS_SRC_ALPHA; break;
-        case 3: blendSource = GL_ZERO; blendDestination = GL_ONE_MINUS_SRC_ALPHA; break;
+        case BlendAdditive: blendSource = GL_SRC_ALPHA; blendDestination = GL_DST_ALPHA; break;
+        case BlendAlpha: blendSource = GL_SRC_ALPHA; blendDestination = GL_ONE_MINUS_SRC_ALPHA; break;
+        case BlendPremultiplied: blendSource = GL_ONE; blendDestination = GL_ONE_MINUS_SRC_ALPHA; break;
+        case BlendErase: blendSource = GL_ZERO; blendDestination = GL_ONE_MINUS_SRC_ALPHA; break;
         default: break;
     }
 }
