@@ -3,6 +3,7 @@
 // rectangles need, and holds ink only where the game cuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -239,12 +240,63 @@ TEST(DataPictures, AtlasHoldsInkInEveryCutAndNothingElsewhere) {
         for (const Rect& o : kAtlas)
             if (&o != &r && !(o.x2 <= r.x1 || r.x2 <= o.x1 || o.y2 <= r.y1 || r.y2 <= o.y1)) nested = true;
         if (nested) continue;
+        // The smallest enemy shots (kinds 2 and 7, 6 x 7, drawn unturned)
+        // fill their whole rectangles; the pixels around them stay clear
+        // instead.
+        if ((r.x1 == 163 && r.y1 == 362) || (r.x1 == 72 && r.y1 == 376)) {
+            const int around = InkIn(*atlas, r.x1 - 1, r.y1 - 1, r.x2 + 1, r.y1) +
+                               InkIn(*atlas, r.x1 - 1, r.y2, r.x2 + 1, r.y2 + 1) +
+                               InkIn(*atlas, r.x1 - 1, r.y1, r.x1, r.y2) + InkIn(*atlas, r.x2, r.y1, r.x2 + 1, r.y2);
+            EXPECT_EQ(around, 0) << "around the shot at " << r.x1 << "," << r.y1;
+            continue;
+        }
         // The vertical laser tile is tiled downward: its rows run to its
         // top and bottom edges, only its side columns stay clear.
         const bool tile = r.x1 == 222 && r.y1 == 20;
         const int rows = tile ? 0 : InkIn(*atlas, r.x1, r.y1, r.x2, r.y1 + 1) + InkIn(*atlas, r.x1, r.y2 - 1, r.x2, r.y2);
         const int ring = rows + InkIn(*atlas, r.x1, r.y1, r.x1 + 1, r.y2) + InkIn(*atlas, r.x2 - 1, r.y1, r.x2, r.y2);
         EXPECT_EQ(ring, 0) << r.x1 << "," << r.y1 << "-" << r.x2 << "," << r.y2;
+    }
+}
+
+// The sprites of everything that can hit: the ship's six shots and the
+// enemy shots' kinds (the harmless flash of kind 13 is drawn at a third of
+// its alpha and is left out; the large shots are trails and gun flashes
+// that hit nothing).
+struct ShotSprite {
+    const char* name;
+    Rect r;
+};
+const ShotSprite kShotSprites[] = {
+    {"small shot", {5, 33, 11, 43}},      {"medium shot", {23, 31, 31, 50}},   {"piercing shot", {88, 7, 119, 77}},
+    {"fireball", {60, 156, 76, 187}},     {"laser bolt", {189, 17, 196, 76}},  {"laser beam", {166, 4, 176, 175}},
+    {"enemy 2", {72, 376, 78, 383}},      {"enemy 4", {162, 283, 177, 297}},   {"enemy 5", {134, 418, 148, 434}},
+    {"enemy 6", {158, 382, 167, 410}},    {"enemy 7", {163, 362, 169, 369}},   {"enemy 8", {119, 211, 134, 235}},
+    {"enemy 9", {59, 313, 72, 326}},      {"enemy 10", {42, 97, 57, 112}},     {"enemy 12", {118, 76, 157, 117}},
+    {"enemy 14", {63, 259, 80, 276}},     {"enemy 15", {394, 440, 421, 467}},  {"enemy 16", {450, 450, 461, 461}},
+};
+
+// A shot reads on every ground when it is no speck (half of its rectangle
+// opaque) and has a bright core.
+TEST(DataPictures, ShotSpritesAreSolidWithABrightCore) {
+    REQUIRE_GENERATED_DATA();
+    auto atlas = lint::Decode(lint::InData("gfx\\weapons.tga"));
+    ASSERT_EQ(atlas->width, 512u);
+    for (const ShotSprite& shot : kShotSprites) {
+        SCOPED_TRACE(shot.name);
+        const Rect& r = shot.r;
+        int opaque = 0;
+        double brightest = 0;
+        for (int y = r.y1; y < r.y2; ++y)
+            for (int x = r.x1; x < r.x2; ++x) {
+                const RGBQUAD c = lint::PixelAt(*atlas, x, y);
+                if (c.rgbReserved < 128) continue;
+                ++opaque;
+                brightest = std::max(brightest, lint::Luminance(c));
+            }
+        const int area = (r.x2 - r.x1) * (r.y2 - r.y1);
+        EXPECT_GE(opaque * 2, area) << opaque << " of " << area << " pixels opaque";
+        EXPECT_GE(brightest, 0.8);
     }
 }
 
