@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,99 @@ TEST(DataPictures, WayCaptionsLieInsideTheBoxesTheGameBlacksOut) {
     }
 }
 
+bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2; }
+
+// The opaque screens' pixels, counted from the top row.
+struct Screen {
+    explicit Screen(const char* name) : image(lint::Decode(lint::InData(name))) {}
+    RGBQUAD At(int x, int y) const { return lint::PixelAt(*image, x, y); }
+    double Luminance(int x, int y) const { return lint::Luminance(At(x, y)); }
+    std::unique_ptr<CxImage> image;
+};
+
+TEST(DataPictures, WayCaptionBoxesSitOnABlackBand) {
+    REQUIRE_GENERATED_DATA();
+    // Around each box the game fills black, the picture is black too, so a
+    // blacked-out caption is one with the band it sits on.
+    for (const char* name : {"gfx\\ways.bmp", "gfx\\waysblack.bmp"}) {
+        SCOPED_TRACE(name);
+        const Screen ways(name);
+        ASSERT_EQ(ways.image->width, 800u);
+        for (const Rect& r : {Rect{27, 494, 212, 588}, Rect{323, 495, 498, 573}, Rect{563, 493, 790, 573}}) {
+            int lit = 0;
+            for (int y = std::max(0, r.y1 - 8); y < std::min(600, r.y2 + 8); ++y)
+                for (int x = std::max(0, r.x1 - 8); x < std::min(800, r.x2 + 8); ++x) {
+                    if (Inside(r, x, y)) continue;
+                    const RGBQUAD c = ways.At(x, y);
+                    lit += std::max({c.rgbRed, c.rgbGreen, c.rgbBlue}) > 8;
+                }
+            EXPECT_EQ(lit, 0) << "pixels not black around the box at " << r.x1 << "," << r.y1;
+        }
+    }
+}
+
+TEST(DataPictures, OptionsMarkersSitInEmptyGroovesAndSockets) {
+    REQUIRE_GENERATED_DATA();
+    const Screen options("gfx\\options.bmp");
+    ASSERT_EQ(options.image->width, 800u);
+    const double marker = lint::Luminance(RGBQUAD{128, 128, 128, 255});
+    // A hollow: every pixel of the rectangle dark enough for the grey
+    // marker to stand out (3:1), with a lit rim within 4 pixels outside it.
+    auto expectHollow = [&](const Rect& r, const std::string& what) {
+        double brightest = 0;
+        for (int y = r.y1; y < r.y2; ++y)
+            for (int x = r.x1; x < r.x2; ++x) brightest = std::max(brightest, options.Luminance(x, y));
+        EXPECT_GE(lint::ContrastRatio(marker, brightest), 3.0) << what;
+        double rim = 0;
+        for (int d = 1; d <= 4; ++d)
+            for (int x = r.x1; x < r.x2; ++x) rim = std::max(rim, options.Luminance(x, r.y2 - 1 + d));
+        EXPECT_GE(lint::ContrastRatio(rim, brightest), 3.0) << what << ": no lit rim under it";
+    };
+    // The volume tracks: empty along the whole way their markers travel
+    // (x 350..555), a pixel around.
+    expectHollow({349, 171, 556, 183}, "music groove");
+    expectHollow({349, 233, 556, 245}, "effects groove");
+    // The choices' markers, each in a socket two pixels larger than itself.
+    for (const Rect& m : {Rect{390, 515, 400, 525}, Rect{510, 515, 520, 525}, Rect{359, 406, 369, 416},
+                          Rect{452, 406, 462, 416}, Rect{548, 406, 558, 416}})
+        expectHollow({m.x1 - 2, m.y1 - 2, m.x2 + 2, m.y2 + 2}, "socket at " + std::to_string(m.x1));
+}
+
+TEST(DataPictures, GameOverCountdownHasALightUncutAreaItContrastsWith) {
+    REQUIRE_GENERATED_DATA();
+    const Screen over("gfx\\gameover.bmp");
+    ASSERT_EQ(over.image->width, 800u);
+    // The countdown's digit: a TextFont glyph at (786, 586), tinted 60 %
+    // black over the picture. Its box, a pixel around, is one colour.
+    int w = 0, h = 0;
+    for (const QorGlyph* g = TextFontGlyphs; g->character; ++g)
+        if (g->character >= '0' && g->character <= '9') {
+            w = std::max(w, g->x2 - g->x1 + 1);
+            h = std::max(h, g->y2 - g->y1 + 1);
+        }
+    const Rect area{785, 585, 786 + w + 1, 586 + h + 1};
+    ASSERT_LE(area.x2, 800);
+    ASSERT_LE(area.y2, 600);
+    double r = 0, g = 0, b = 0;
+    for (int y = area.y1; y < area.y2; ++y)
+        for (int x = area.x1; x < area.x2; ++x) {
+            const RGBQUAD c = over.At(x, y);
+            r += c.rgbRed, g += c.rgbGreen, b += c.rgbBlue;
+        }
+    const double n = (area.x2 - area.x1) * (area.y2 - area.y1);
+    const RGBQUAD mean{uint8_t(b / n), uint8_t(g / n), uint8_t(r / n), 255};
+    for (int y = area.y1; y < area.y2; ++y)
+        for (int x = area.x1; x < area.x2; ++x)
+            EXPECT_LE(lint::DeltaE(lint::ToLab(over.At(x, y)), lint::ToLab(mean)), 6.0) << x << "," << y;
+    const RGBQUAD ink{uint8_t(mean.rgbBlue * 0.4), uint8_t(mean.rgbGreen * 0.4), uint8_t(mean.rgbRed * 0.4), 255};
+    EXPECT_GE(lint::ContrastRatio(lint::Luminance(mean), lint::Luminance(ink)), 4.5);
+    // Uncut: the area ends inside the picture, short of its right and
+    // bottom edges.
+    for (const auto& edge : {std::make_pair(799, area.y1 + h / 2), std::make_pair(area.x1 + w / 2, 599)})
+        EXPECT_GT(lint::DeltaE(lint::ToLab(over.At(edge.first, edge.second)), lint::ToLab(mean)), 20.0)
+            << edge.first << "," << edge.second;
+}
+
 // Every rectangle the game cuts from weapons.tga.
 const Rect kAtlas[] = {
     {313, 89, 381, 161},  {397, 20, 477, 101},  {5, 33, 11, 43},      {23, 31, 31, 50},    {88, 7, 119, 77},
@@ -216,8 +310,6 @@ const Rect kAtlas[] = {
     {17, 128, 36, 148},   {21, 5, 32, 21},      {99, 256, 102, 259},  {110, 134, 143, 196}, {108, 376, 125, 394},
     {116, 448, 155, 487}, {152, 224, 155, 227}, {174, 204, 213, 245}, {117, 78, 156, 118}, {211, 340, 354, 480},
 };
-
-bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2; }
 
 TEST(DataPictures, AtlasHoldsInkInEveryCutAndNothingElsewhere) {
     REQUIRE_GENERATED_DATA();
