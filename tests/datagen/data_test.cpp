@@ -6,6 +6,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -370,6 +371,136 @@ TEST(DataLevels, EveryWayOfEachCampaignCoversEveryMechanism) {
     ASSERT_FALSE(two.empty());
     EXPECT_NE(lint::Read(one[0]), lint::Read(two[0]));
     EXPECT_NE(two[0].find("scene2"), std::string::npos);
+}
+
+// ------------------------------------------------------------ aliens on their grounds
+
+// A background kind as the game draws it (the tiles with their second
+// layer), sampled on a grid over one screen-sized stretch.
+std::vector<lint::Lab> GroundColours(int kind) {
+    auto load = [](const char* name) { return lint::Decode(lint::InData(name)); };
+    auto rgb = [](const CxImage& p, int x, int y) {
+        return lint::PixelAt(p, x % int(p.width), y % int(p.height));
+    };
+    auto over = [](RGBQUAD top, RGBQUAD under, double k) {
+        const double a = top.rgbReserved / 255.0 * k;
+        RGBQUAD out = under;
+        out.rgbRed = uint8_t(std::lround(top.rgbRed * a + under.rgbRed * (1 - a)));
+        out.rgbGreen = uint8_t(std::lround(top.rgbGreen * a + under.rgbGreen * (1 - a)));
+        out.rgbBlue = uint8_t(std::lround(top.rgbBlue * a + under.rgbBlue * (1 - a)));
+        return out;
+    };
+    const char* names[4][2] = {{"gfx\\jungle.tga", nullptr}, {"gfx\\marine.tga", "gfx\\water.tga"},
+                               {"gfx\\volcano.tga", "gfx\\lava.tga"}, {"gfx\\planet1.tga", "gfx\\planet2.tga"}};
+    auto first = load(names[kind][0]);
+    std::unique_ptr<CxImage> second = names[kind][1] ? load(names[kind][1]) : nullptr;
+    std::vector<lint::Lab> out;
+    for (int y = 1; y < 512; y += 19)
+        for (int x = 2; x < 800; x += 17) {
+            RGBQUAD c = rgb(*first, x, y);
+            if (kind == 1) c = over(rgb(*second, x, y), c, 1.0);  // the water over the sea floor
+            if (kind == 2) {                                        // the rock over the lava, glowing at 0.8
+                RGBQUAD lava = rgb(*second, x, y);
+                lava.rgbReserved = 255;
+                RGBQUAD black{0, 0, 0, 255};
+                c = over(c, over(lava, black, 0.8), 1.0);
+            }
+            // The planet's middle strips at x 100 and 444 over the tiles.
+            if (kind == 3 && ((x >= 100 && x < 356) || (x >= 444 && x < 700)))
+                c = over(rgb(*second, x < 356 ? x - 100 : x - 444 + 256, y), c, 1.0);
+            out.push_back(lint::ToLab(c));
+        }
+    return out;
+}
+
+// How an alien frame reads on a ground. Each opaque pixel's distance from
+// the ground is the colour difference within which the nearest tenth of the
+// ground's pixels lie (a sprite the colour of the ground's leaves is close
+// to the leaves, however dark the rest); the body is the median of these
+// over the pixels inside the rim. The rim is the median lightness of the
+// opaque pixels next to a clear one.
+struct Standing {
+    double body, rim;
+};
+
+Standing MeasureFrame(int frame, const std::vector<lint::Lab>& ground) {
+    char name[32];
+    snprintf(name, sizeof name, "sprites\\a%02d.tga", frame);
+    auto p = lint::Decode(lint::InData(name));
+    const int w = int(p->width), h = int(p->height);
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && lint::AlphaAt(*p, x, y) >= 128; };
+    std::vector<double> body, rim, distances(ground.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!opaque(x, y)) continue;
+            const lint::Lab lab = lint::ToLab(lint::PixelAt(*p, x, y));
+            if (!opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) {
+                rim.push_back(lab.l);
+                continue;
+            }
+            for (size_t g = 0; g < ground.size(); ++g) distances[g] = lint::DeltaE(lab, ground[g]);
+            std::nth_element(distances.begin(), distances.begin() + distances.size() / 10, distances.end());
+            body.push_back(distances[distances.size() / 10]);
+        }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return {median(body), median(rim)};
+}
+
+// Every alien stands out from the ground of every level that flies it: the
+// types each level places, by the game's type table (with the alert alien
+// an 18 turns into), and the
+// hatchlings of the eggs, which may fall in any level.
+TEST(DataLevels, EveryAlienStandsOutFromTheGroundsItFliesOver) {
+    REQUIRE_GENERATED_DATA();
+    // Thresholds from the contact sheet of the sprites on their grounds: a
+    // body whose median difference from the ground is 30 or more, inside a
+    // near-black rim (lightness 15 or less). The green insects over the
+    // jungle that did not read measured 26 and 24.
+    const double kBody = 30, kRim = 15;
+    std::vector<lint::Lab> grounds[4];
+    for (int k = 0; k < 4; ++k) grounds[k] = GroundColours(k);
+    const std::string program = lint::DataFolder() + "/..";
+    std::map<std::pair<int, int>, Standing> measured;  // (frame, ground)
+    auto check = [&](int frame, int ground, const std::string& where) {
+        auto it = measured.find({frame, ground});
+        if (it == measured.end()) it = measured.emplace(std::make_pair(frame, ground), MeasureFrame(frame, grounds[ground])).first;
+        const Standing& s = it->second;
+        EXPECT_GE(s.body, kBody) << where << ": frame " << frame << " on ground " << ground;
+        EXPECT_LE(s.rim, kRim) << where << ": frame " << frame << " on ground " << ground;
+    };
+    const int hatchlings[][2] = {{12, 12}, {18, 18}, {19, 19}, {1, 2}, {20, 21}, {11, 11}, {27, 27}};
+    for (int scene = 1; scene <= 2; ++scene)
+        for (const char* way : kWays) {
+            const std::string list = lint::DataFolder() + "/levels/scene" + std::to_string(scene) + "/" + way +
+                                     "/levels.ini";
+            std::vector<std::string> faults;
+            const auto m = AsMap(ParseIni(qortest::ReadText(list), faults));
+            int n = 1;
+            for (const std::string& path : ListedLevels(program, list)) {
+                const std::string where = "scene " + std::to_string(scene) + " " + way + " level " + std::to_string(n);
+                const int ground = atoi(m.at("B" + std::to_string(n++)).c_str());
+                ASSERT_TRUE(ground >= 0 && ground <= 3) << where;
+                const std::vector<uint8_t> bytes = lint::Read(path);
+                ASSERT_EQ(bytes.size(), size_t(kLevelFileSize)) << where;
+                std::unique_ptr<LevelImage> level(new LevelImage);
+                memcpy(level.get(), bytes.data(), sizeof(LevelImage));
+                for (int l = 0; l < level->layerCount && l < kMaxLayers; ++l)
+                    for (const Alien& al : level->layers[l].aliens) {
+                        if (al.type < 2 || al.type >= kAlienTypeCount) continue;
+                        const AlienTypeSetUp& set = AlienTypeTable[al.type];
+                        // The mothership's patrol and damaged frames follow its first.
+                        const int last = al.type == 22 ? 36 : set.lastFrame;
+                        for (int f = set.firstFrame; f <= last; ++f) check(f, ground, where);
+                        if (al.type == 18) check(26, ground, where);
+                    }
+                for (const auto& h : hatchlings)
+                    for (int f = h[0]; f <= h[1]; ++f) check(f, ground, where);
+            }
+        }
 }
 
 // ------------------------------------------------------------ through the game

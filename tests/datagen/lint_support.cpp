@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "support/files.h"
@@ -71,5 +72,32 @@ std::unique_ptr<CxImage> Decode(const std::string& path) {
 uint8_t AlphaAt(const CxImage& image, int x, int y) {
     return ImagePixel(&image, x, int(image.height) - 1 - y, true).rgbReserved;
 }
+
+RGBQUAD PixelAt(const CxImage& image, int x, int y) { return ImagePixel(&image, x, int(image.height) - 1 - y, true); }
+
+namespace {
+
+double Linear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+
+}  // namespace
+
+double Luminance(const RGBQUAD& c) {
+    return 0.2126 * Linear(c.rgbRed / 255.0) + 0.7152 * Linear(c.rgbGreen / 255.0) + 0.0722 * Linear(c.rgbBlue / 255.0);
+}
+
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+Lab ToLab(double r, double g, double b) {
+    r = Linear(r), g = Linear(g), b = Linear(b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+Lab ToLab(const RGBQUAD& c) { return ToLab(c.rgbRed / 255.0, c.rgbGreen / 255.0, c.rgbBlue / 255.0); }
+
+double DeltaE(const Lab& x, const Lab& y) { return std::hypot(x.l - y.l, x.a - y.a, x.b - y.b); }
 
 }  // namespace lint

@@ -35,5 +35,20 @@ std::vector<std::string> FilesUnder(const std::string& folder);
 std::unique_ptr<CxImage> Decode(const std::string& linuxPath);
 // Alpha of pixel (x, y) counted from the top row.
 uint8_t AlphaAt(const CxImage& image, int x, int y);
+// Pixel (x, y) counted from the top row, with its alpha.
+RGBQUAD PixelAt(const CxImage& image, int x, int y);
+
+// Relative luminance 0..1 of an sRGB colour (the linear-light weighting of
+// the contrast ratio), and the contrast ratio of two luminances (1..21).
+double Luminance(const RGBQUAD& c);
+double ContrastRatio(double a, double b);
+
+// A colour in CIE L*a*b* (D65), and the CIE 1976 colour difference.
+struct Lab {
+    double l, a, b;
+};
+Lab ToLab(double r, double g, double b);  // sRGB 0..1
+Lab ToLab(const RGBQUAD& c);
+double DeltaE(const Lab& x, const Lab& y);
 
 }  // namespace lint

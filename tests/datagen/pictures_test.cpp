@@ -3,9 +3,11 @@
 // rectangles need, and holds ink only where the game cuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,99 @@ TEST(DataPictures, WayCaptionsLieInsideTheBoxesTheGameBlacksOut) {
     }
 }
 
+bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2; }
+
+// The opaque screens' pixels, counted from the top row.
+struct Screen {
+    explicit Screen(const char* name) : image(lint::Decode(lint::InData(name))) {}
+    RGBQUAD At(int x, int y) const { return lint::PixelAt(*image, x, y); }
+    double Luminance(int x, int y) const { return lint::Luminance(At(x, y)); }
+    std::unique_ptr<CxImage> image;
+};
+
+TEST(DataPictures, WayCaptionBoxesSitOnABlackBand) {
+    REQUIRE_GENERATED_DATA();
+    // Around each box the game fills black, the picture is black too, so a
+    // blacked-out caption is one with the band it sits on.
+    for (const char* name : {"gfx\\ways.bmp", "gfx\\waysblack.bmp"}) {
+        SCOPED_TRACE(name);
+        const Screen ways(name);
+        ASSERT_EQ(ways.image->width, 800u);
+        for (const Rect& r : {Rect{27, 494, 212, 588}, Rect{323, 495, 498, 573}, Rect{563, 493, 790, 573}}) {
+            int lit = 0;
+            for (int y = std::max(0, r.y1 - 8); y < std::min(600, r.y2 + 8); ++y)
+                for (int x = std::max(0, r.x1 - 8); x < std::min(800, r.x2 + 8); ++x) {
+                    if (Inside(r, x, y)) continue;
+                    const RGBQUAD c = ways.At(x, y);
+                    lit += std::max({c.rgbRed, c.rgbGreen, c.rgbBlue}) > 8;
+                }
+            EXPECT_EQ(lit, 0) << "pixels not black around the box at " << r.x1 << "," << r.y1;
+        }
+    }
+}
+
+TEST(DataPictures, OptionsMarkersSitInEmptyGroovesAndSockets) {
+    REQUIRE_GENERATED_DATA();
+    const Screen options("gfx\\options.bmp");
+    ASSERT_EQ(options.image->width, 800u);
+    const double marker = lint::Luminance(RGBQUAD{128, 128, 128, 255});
+    // A hollow: every pixel of the rectangle dark enough for the grey
+    // marker to stand out (3:1), with a lit rim within 4 pixels outside it.
+    auto expectHollow = [&](const Rect& r, const std::string& what) {
+        double brightest = 0;
+        for (int y = r.y1; y < r.y2; ++y)
+            for (int x = r.x1; x < r.x2; ++x) brightest = std::max(brightest, options.Luminance(x, y));
+        EXPECT_GE(lint::ContrastRatio(marker, brightest), 3.0) << what;
+        double rim = 0;
+        for (int d = 1; d <= 4; ++d)
+            for (int x = r.x1; x < r.x2; ++x) rim = std::max(rim, options.Luminance(x, r.y2 - 1 + d));
+        EXPECT_GE(lint::ContrastRatio(rim, brightest), 3.0) << what << ": no lit rim under it";
+    };
+    // The volume tracks: empty along the whole way their markers travel
+    // (x 350..555), a pixel around.
+    expectHollow({349, 171, 556, 183}, "music groove");
+    expectHollow({349, 233, 556, 245}, "effects groove");
+    // The choices' markers, each in a socket two pixels larger than itself.
+    for (const Rect& m : {Rect{390, 515, 400, 525}, Rect{510, 515, 520, 525}, Rect{359, 406, 369, 416},
+                          Rect{452, 406, 462, 416}, Rect{548, 406, 558, 416}})
+        expectHollow({m.x1 - 2, m.y1 - 2, m.x2 + 2, m.y2 + 2}, "socket at " + std::to_string(m.x1));
+}
+
+TEST(DataPictures, GameOverCountdownHasALightUncutAreaItContrastsWith) {
+    REQUIRE_GENERATED_DATA();
+    const Screen over("gfx\\gameover.bmp");
+    ASSERT_EQ(over.image->width, 800u);
+    // The countdown's digit: a TextFont glyph at (786, 586), tinted 60 %
+    // black over the picture. Its box, a pixel around, is one colour.
+    int w = 0, h = 0;
+    for (const QorGlyph* g = TextFontGlyphs; g->character; ++g)
+        if (g->character >= '0' && g->character <= '9') {
+            w = std::max(w, g->x2 - g->x1 + 1);
+            h = std::max(h, g->y2 - g->y1 + 1);
+        }
+    const Rect area{785, 585, 786 + w + 1, 586 + h + 1};
+    ASSERT_LE(area.x2, 800);
+    ASSERT_LE(area.y2, 600);
+    double r = 0, g = 0, b = 0;
+    for (int y = area.y1; y < area.y2; ++y)
+        for (int x = area.x1; x < area.x2; ++x) {
+            const RGBQUAD c = over.At(x, y);
+            r += c.rgbRed, g += c.rgbGreen, b += c.rgbBlue;
+        }
+    const double n = (area.x2 - area.x1) * (area.y2 - area.y1);
+    const RGBQUAD mean{uint8_t(b / n), uint8_t(g / n), uint8_t(r / n), 255};
+    for (int y = area.y1; y < area.y2; ++y)
+        for (int x = area.x1; x < area.x2; ++x)
+            EXPECT_LE(lint::DeltaE(lint::ToLab(over.At(x, y)), lint::ToLab(mean)), 6.0) << x << "," << y;
+    const RGBQUAD ink{uint8_t(mean.rgbBlue * 0.4), uint8_t(mean.rgbGreen * 0.4), uint8_t(mean.rgbRed * 0.4), 255};
+    EXPECT_GE(lint::ContrastRatio(lint::Luminance(mean), lint::Luminance(ink)), 4.5);
+    // Uncut: the area ends inside the picture, short of its right and
+    // bottom edges.
+    for (const auto& edge : {std::make_pair(799, area.y1 + h / 2), std::make_pair(area.x1 + w / 2, 599)})
+        EXPECT_GT(lint::DeltaE(lint::ToLab(over.At(edge.first, edge.second)), lint::ToLab(mean)), 20.0)
+            << edge.first << "," << edge.second;
+}
+
 // Every rectangle the game cuts from weapons.tga.
 const Rect kAtlas[] = {
     {313, 89, 381, 161},  {397, 20, 477, 101},  {5, 33, 11, 43},      {23, 31, 31, 50},    {88, 7, 119, 77},
@@ -215,8 +310,6 @@ const Rect kAtlas[] = {
     {17, 128, 36, 148},   {21, 5, 32, 21},      {99, 256, 102, 259},  {110, 134, 143, 196}, {108, 376, 125, 394},
     {116, 448, 155, 487}, {152, 224, 155, 227}, {174, 204, 213, 245}, {117, 78, 156, 118}, {211, 340, 354, 480},
 };
-
-bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2; }
 
 TEST(DataPictures, AtlasHoldsInkInEveryCutAndNothingElsewhere) {
     REQUIRE_GENERATED_DATA();
@@ -239,12 +332,63 @@ TEST(DataPictures, AtlasHoldsInkInEveryCutAndNothingElsewhere) {
         for (const Rect& o : kAtlas)
             if (&o != &r && !(o.x2 <= r.x1 || r.x2 <= o.x1 || o.y2 <= r.y1 || r.y2 <= o.y1)) nested = true;
         if (nested) continue;
+        // The smallest enemy shots (kinds 2 and 7, 6 x 7, drawn unturned)
+        // fill their whole rectangles; the pixels around them stay clear
+        // instead.
+        if ((r.x1 == 163 && r.y1 == 362) || (r.x1 == 72 && r.y1 == 376)) {
+            const int around = InkIn(*atlas, r.x1 - 1, r.y1 - 1, r.x2 + 1, r.y1) +
+                               InkIn(*atlas, r.x1 - 1, r.y2, r.x2 + 1, r.y2 + 1) +
+                               InkIn(*atlas, r.x1 - 1, r.y1, r.x1, r.y2) + InkIn(*atlas, r.x2, r.y1, r.x2 + 1, r.y2);
+            EXPECT_EQ(around, 0) << "around the shot at " << r.x1 << "," << r.y1;
+            continue;
+        }
         // The vertical laser tile is tiled downward: its rows run to its
         // top and bottom edges, only its side columns stay clear.
         const bool tile = r.x1 == 222 && r.y1 == 20;
         const int rows = tile ? 0 : InkIn(*atlas, r.x1, r.y1, r.x2, r.y1 + 1) + InkIn(*atlas, r.x1, r.y2 - 1, r.x2, r.y2);
         const int ring = rows + InkIn(*atlas, r.x1, r.y1, r.x1 + 1, r.y2) + InkIn(*atlas, r.x2 - 1, r.y1, r.x2, r.y2);
         EXPECT_EQ(ring, 0) << r.x1 << "," << r.y1 << "-" << r.x2 << "," << r.y2;
+    }
+}
+
+// The sprites of everything that can hit: the ship's six shots and the
+// enemy shots' kinds (the harmless flash of kind 13 is drawn at a third of
+// its alpha and is left out; the large shots are trails and gun flashes
+// that hit nothing).
+struct ShotSprite {
+    const char* name;
+    Rect r;
+};
+const ShotSprite kShotSprites[] = {
+    {"small shot", {5, 33, 11, 43}},      {"medium shot", {23, 31, 31, 50}},   {"piercing shot", {88, 7, 119, 77}},
+    {"fireball", {60, 156, 76, 187}},     {"laser bolt", {189, 17, 196, 76}},  {"laser beam", {166, 4, 176, 175}},
+    {"enemy 2", {72, 376, 78, 383}},      {"enemy 4", {162, 283, 177, 297}},   {"enemy 5", {134, 418, 148, 434}},
+    {"enemy 6", {158, 382, 167, 410}},    {"enemy 7", {163, 362, 169, 369}},   {"enemy 8", {119, 211, 134, 235}},
+    {"enemy 9", {59, 313, 72, 326}},      {"enemy 10", {42, 97, 57, 112}},     {"enemy 12", {118, 76, 157, 117}},
+    {"enemy 14", {63, 259, 80, 276}},     {"enemy 15", {394, 440, 421, 467}},  {"enemy 16", {450, 450, 461, 461}},
+};
+
+// A shot reads on every ground when it is no speck (half of its rectangle
+// opaque) and has a bright core.
+TEST(DataPictures, ShotSpritesAreSolidWithABrightCore) {
+    REQUIRE_GENERATED_DATA();
+    auto atlas = lint::Decode(lint::InData("gfx\\weapons.tga"));
+    ASSERT_EQ(atlas->width, 512u);
+    for (const ShotSprite& shot : kShotSprites) {
+        SCOPED_TRACE(shot.name);
+        const Rect& r = shot.r;
+        int opaque = 0;
+        double brightest = 0;
+        for (int y = r.y1; y < r.y2; ++y)
+            for (int x = r.x1; x < r.x2; ++x) {
+                const RGBQUAD c = lint::PixelAt(*atlas, x, y);
+                if (c.rgbReserved < 128) continue;
+                ++opaque;
+                brightest = std::max(brightest, lint::Luminance(c));
+            }
+        const int area = (r.x2 - r.x1) * (r.y2 - r.y1);
+        EXPECT_GE(opaque * 2, area) << opaque << " of " << area << " pixels opaque";
+        EXPECT_GE(brightest, 0.8);
     }
 }
 

@@ -106,6 +106,14 @@ TEST_F(ScreenshotTest, PausedGame) {
     RunGame(Eagle);
 }
 
+// Level 1 under fire: the first aliens and the ship's shots over the jungle.
+TEST_F(ScreenshotTest, FirstLevelInPlay) {
+    UseGeneratedData(true);
+    AtFrame(30, [] { Press(VK_SPACE); });
+    ShootAt(330, "play");
+    RunGame(Eagle);
+}
+
 TEST_F(ScreenshotTest, GameOver) {
     UseGeneratedData(true);
     Tap(60, VK_ESCAPE);

@@ -13,7 +13,8 @@ bool WriteText(const std::string& path, const std::string& text);
 
 bool WritePictures(const std::string& data);
 // The generated pictures drawn side by side, with the fonts' glyph boxes
-// outlined, as one PNG.
+// outlined, as one PNG; beside it the fonts alone ("-fonts.png") and every
+// alien frame and shot on each of the four grounds ("-grounds.png").
 bool WriteContactSheet(const std::string& data, const std::string& png);
 bool WriteLevels(const std::string& data);
 // The test-only program folder, linking the rest of the shipped data folder.

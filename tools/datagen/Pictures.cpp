@@ -63,6 +63,127 @@ bool WritePictures(const std::string& data) {
     return ok;
 }
 
+namespace {
+
+const Canvas* Kept(const std::string& name) {
+    for (const KeptPicture& k : KeptPictures())
+        if (k.name == name) return k.canvas.get();
+    return nullptr;
+}
+
+// Fills the rectangle with a picture tiled from its top-left corner; alpha
+// scales it, opaque draws it without its alpha (as the game's Blit does).
+void Tile(cairo_t* cr, const Canvas* c, double x, double y, double w, double h, double ox, double alpha, bool opaque) {
+    if (!c) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_surface_t* source = c->Surface();
+    cairo_surface_t* flat = nullptr;
+    if (opaque) {
+        flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, c->Width(), c->Height());
+        cairo_t* f = cairo_create(flat);
+        cairo_set_source_surface(f, source, 0, 0);
+        cairo_paint(f);
+        cairo_destroy(f);
+        source = flat;
+    }
+    cairo_set_source_surface(cr, source, x - ox, y);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    if (flat) cairo_surface_destroy(flat);
+}
+
+// One ground as the game layers it, over the rectangle.
+void Ground(cairo_t* cr, int kind, double x, double y, double w, double h) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    SetColour(cr, {0, 0, 0});
+    cairo_fill(cr);
+    switch (kind) {
+        case 0: Tile(cr, Kept("gfx\\jungle.tga"), x, y, w, h, 0, 1, true); break;
+        case 1:
+            Tile(cr, Kept("gfx\\marine.tga"), x, y, w, h, 0, 1, true);
+            Tile(cr, Kept("gfx\\water.tga"), x, y, w, h, 0, 1, false);
+            break;
+        case 2:
+            Tile(cr, Kept("gfx\\lava.tga"), x, y, w, h, 0, 0.8, true);
+            Tile(cr, Kept("gfx\\volcano.tga"), x, y, w, h, 0, 1, false);
+            break;
+        default:
+            // The far surface between two cliff edges, a strip of rocks.
+            Tile(cr, Kept("gfx\\planet1.tga"), x, y, w, h, 200, 1, true);
+            Tile(cr, Kept("gfx\\planet2.tga"), x + w * 0.55, y, w * 0.2, h, 0, 1, false);
+            break;
+    }
+    cairo_restore(cr);
+}
+
+// Every alien frame and every shot (drawn additively, as the game draws the
+// weapons picture) on each of the four grounds, the small ones at twice
+// their size.
+bool WriteGroundSheet(const std::string& png) {
+    const Canvas* atlas = Kept("gfx\\weapons.tga");
+    struct Cut {
+        int x1, y1, x2, y2;
+        bool additive;
+    };
+    const Cut shots[] = {{5, 33, 11, 43, true},      {23, 31, 31, 50, true},    {88, 7, 119, 77, true},
+                         {60, 156, 76, 187, true},   {189, 17, 196, 76, true},  {166, 4, 176, 175, true},
+                         {72, 376, 78, 383, true},   {162, 283, 177, 297, true}, {134, 418, 148, 434, true},
+                         {158, 382, 167, 410, true}, {163, 362, 169, 369, true}, {119, 211, 134, 235, false},
+                         {59, 313, 72, 326, true},   {42, 97, 57, 112, true},   {118, 76, 157, 117, true},
+                         {63, 259, 80, 276, false},  {394, 440, 421, 467, false}, {450, 450, 461, 461, false}};
+    const double width = 1800, gap = 10, panel = 880;
+    Canvas sheet(int(width), int(panel * 4));
+    cairo_t* cr = sheet.Cr();
+    for (int kind = 0; kind < 4; ++kind) {
+        const double top = kind * panel;
+        Ground(cr, kind, 0, top, width, panel);
+        double x = gap, y = top + gap, row = 0;
+        auto place = [&](double w, double h) {
+            if (x + w > width - gap) x = gap, y += row + gap, row = 0;
+            const double px = x, py = y;
+            x += w + gap;
+            row = std::max(row, h);
+            return std::make_pair(px, py);
+        };
+        for (int frame = 1; frame <= 39; ++frame) {
+            auto sprite = DrawSpriteFrame(frame);
+            const double zoom = sprite->Width() >= 100 ? 1 : 2;
+            const double w = sprite->Width() * zoom, h = sprite->Height() * zoom;
+            const auto at = place(w, h);
+            cairo_save(cr);
+            cairo_translate(cr, at.first, at.second);
+            cairo_scale(cr, zoom, zoom);
+            cairo_set_source_surface(cr, sprite->Surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        x = gap, y += row + 3 * gap, row = 0;
+        for (const Cut& c : shots) {
+            if (!atlas) break;
+            const double zoom = 2, w = (c.x2 - c.x1) * zoom, h = (c.y2 - c.y1) * zoom;
+            const auto at = place(std::max(w, 24.0), h);
+            cairo_save(cr);
+            cairo_translate(cr, at.first, at.second);
+            cairo_scale(cr, zoom, zoom);
+            cairo_rectangle(cr, 0, 0, c.x2 - c.x1, c.y2 - c.y1);
+            cairo_clip(cr);
+            if (c.additive) cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+            cairo_set_source_surface(cr, atlas->Surface(), -c.x1, -c.y1);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+    }
+    return SavePng(sheet, png);
+}
+
+}  // namespace
+
 bool WriteContactSheet(const std::string& data, const std::string& png) {
     (void)data;
     // Pictures in rows of at most 1600 pixels, each over a checkerboard so
@@ -133,6 +254,7 @@ bool WriteContactSheet(const std::string& data, const std::string& png) {
         fx += font->Width() * big + gap;
     }
     const std::string stem = png.size() > 4 ? png.substr(0, png.size() - 4) : png;
+    ok = WriteGroundSheet(stem + "-grounds.png") && ok;
     return SavePng(fonts, stem + "-fonts.png") && ok;
 }
 

@@ -2,6 +2,7 @@
 // endings), the bonus icons and the mouse pointer, with every control
 // painted at the place the game tests for it.
 #include <cmath>
+#include <initializer_list>
 
 #include "tools/datagen/Pictures.h"
 
@@ -52,33 +53,82 @@ void Button(cairo_t* cr, double x1, double y1, double x2, double y2, const std::
     TextCentered(cr, caption, (x1 + x2) / 2, (y1 + y2) / 2 + size * 0.36, size, true, text);
 }
 
-// A slider track with tick marks.
-void Slider(cairo_t* cr, double x1, double y1, double x2, double y2, const std::string& caption) {
+const Rgb kHollow{0.01, 0.015, 0.03};
+
+// A recess: a near-black hollow with a lit lower rim and a shadowed upper
+// one, so that it reads as cut into the panel.
+void Recess(cairo_t* cr, double x1, double y1, double x2, double y2, double radius) {
     cairo_new_path(cr);
-    RoundedRect(cr, x1, y1, x2 - x1, y2 - y1, (y2 - y1) / 2);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x1, 0, x2, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.1, 0.2, 0.4);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.7, 1.0);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, {0.8, 0.9, 1.0});
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    RoundedRect(cr, x1 - 1.5, y1 - 1.5, x2 - x1 + 3, y2 - y1 + 3, radius + 1.5);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, y1 - 1.5, 0, y2 + 1.5);
+    cairo_pattern_add_color_stop_rgb(rim, 0, 0.0, 0.0, 0.02);
+    cairo_pattern_add_color_stop_rgb(rim, 1, 0.65, 0.75, 0.9);
+    cairo_set_source(cr, rim);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rim);
+    cairo_new_path(cr);
+    RoundedRect(cr, x1, y1, x2 - x1, y2 - y1, radius);
+    SetColour(cr, kHollow);
+    cairo_fill(cr);
+}
+
+// A volume slider: an empty groove along which the game's marker (10 x 10,
+// its top at y) travels from x 350 to 555, with tick marks under it.
+void Slider(cairo_t* cr, double markerTop, const std::string& caption) {
+    const double x1 = 347, x2 = 558, y1 = markerTop - 3, y2 = markerTop + 13;
+    Recess(cr, x1, y1, x2, y2, 4);
+    SetColour(cr, {0.6, 0.7, 0.85});
+    cairo_set_line_width(cr, 1);
     for (int k = 0; k <= 10; ++k) {
-        const double x = x1 + (x2 - x1) * k / 10.0;
+        const double x = 355 + 195 * k / 10.0;
         cairo_new_path(cr);
-        cairo_move_to(cr, x, y2 + 2);
-        cairo_line_to(cr, x, y2 + 6);
+        cairo_move_to(cr, x, y2 + 4);
+        cairo_line_to(cr, x, y2 + (k % 5 ? 7 : 9));
         cairo_stroke(cr);
     }
+    Text(cr, "0", x1 - 16, y2 - 3, 11, false, {0.7, 0.75, 0.85});
+    Text(cr, "100", x2 + 6, y2 - 3, 11, false, {0.7, 0.75, 0.85});
     Text(cr, caption, 120, (y1 + y2) / 2 + 7, 20, true, {0.85, 0.9, 1.0});
+}
+
+// The socket of a choice's marker (10 x 10 at (x, y)): a hollow a little
+// larger than the marker, on a small tab under its button, so that the grey
+// marker sits in it as a lit selection and the empty sockets read as the
+// choices not taken.
+void Socket(cairo_t* cr, double x, double y, Rgb tab) {
+    cairo_new_path(cr);
+    RoundedRect(cr, x - 7, y - 7, 24, 24, 6);
+    SetColour(cr, Scale(tab, 0.8));
+    cairo_fill_preserve(cr);
+    SetColour(cr, {0.9, 0.95, 1.0}, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Recess(cr, x - 3, y - 3, x + 13, y + 13, 2);
 }
 
 // A heading in large letters with a soft shadow.
 void Title(cairo_t* cr, const std::string& text, double cx, double y, double size, Rgb colour) {
     TextCentered(cr, text, cx + 3, y + 3, size, true, kBlack, 0.5);
     TextCentered(cr, text, cx, y, size, true, colour);
+}
+
+struct Stop {
+    double at;
+    Rgb colour;
+    double alpha;
+};
+
+// Fills the rectangle (x, y, w, h) with a linear gradient from (gx0, gy0)
+// to (gx1, gy1).
+void FillLinear(cairo_t* cr, double x, double y, double w, double h, double gx0, double gy0, double gx1, double gy1,
+                std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(gx0, gy0, gx1, gy1);
+    for (const Stop& s : stops) cairo_pattern_add_color_stop_rgba(p, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+    cairo_set_source(cr, p);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
 }
 
 std::shared_ptr<Canvas> DrawWays(bool dark) {
@@ -106,6 +156,15 @@ std::shared_ptr<Canvas> DrawWays(bool dark) {
         {410, "TIGER", "Hold the line", {1.0, 0.6, 0.2}, 323, 495, 498, 573},
         {676, "DRAGON", "The long road", {1.0, 0.3, 0.3}, 563, 493, 790, 573},
     };
+    // The captions sit on a black console band along the bottom, so that
+    // the boxes the game blacks out become part of it. A lit rule and a
+    // soft shadow mark the band's top edge.
+    cairo_rectangle(cr, 0, 478, 800, 122);
+    SetColour(cr, kBlack);
+    cairo_fill(cr);
+    FillLinear(cr, 0, 466, 800, 12, 0, 466, 0, 478, {{0, kBlack, 0}, {1, kBlack, 0.8}});
+    FillLinear(cr, 0, 478, 800, 1.5, 0, 0, 800, 0,
+               {{0, {0.4, 0.7, 1.0}, 0.1}, {0.5, {1.0, 0.9, 0.5}, 0.9}, {1, {1.0, 0.3, 0.3}, 0.1}});
     for (const Way& w : ways) {
         Planet(cr, w.cx, 300, 95, Mix(w.colour, kWhite, 0.5), Scale(w.colour, 0.25));
         cairo_new_path(cr);
@@ -218,10 +277,25 @@ bool WriteScreens(const std::string& data) {
         cairo_pattern_destroy(p);
         Title(cr, "GAME OVER", 400, 300, 90, {1.0, 0.85, 0.4});
         TextCentered(cr, "Fire to continue - Escape to end", 400, 380, 22, false, {0.95, 0.85, 0.8});
+        // The countdown's digit (7 x 9 at (786, 586), drawn 60 % black) sits
+        // in a light disc wholly inside the picture, ringed in gold, with
+        // its caption to its left, both on a dark plate in the corner.
+        const double caption = Text(cr, "CONTINUE", 0, -100, 12, true, kWhite, 0);
         cairo_new_path(cr);
-        RoundedRect(cr, 740, 560, 70, 50, 10);
-        SetColour(cr, {0.95, 0.9, 0.8});
-        cairo_fill(cr);
+        RoundedRect(cr, 765.5 - caption - 10, 577.5, caption + 10 + 33, 21, 6);
+        SetColour(cr, {0.06, 0.0, 0.02});
+        cairo_fill_preserve(cr);
+        SetColour(cr, {1.0, 0.8, 0.3}, 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, 789.5, 590.5, 8.5, 0, 2 * M_PI);
+        SetColour(cr, {0.98, 0.96, 0.9});
+        cairo_fill_preserve(cr);
+        SetColour(cr, {1.0, 0.8, 0.3});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        Text(cr, "CONTINUE", 775 - caption, 593, 12, true, {1.0, 0.85, 0.4});
         ok = SavePicture(data, "gfx\\gameover.bmp", c, Format::Bmp) && ok;
     }
     ok = SavePicture(data, "gfx\\eagle.bmp", DrawEnding("EAGLE", {0.3, 0.6, 1.0}, 41), Format::Bmp) && ok;
@@ -289,20 +363,27 @@ bool WriteScreens(const std::string& data) {
         cairo_t* cr = c->Cr();
         Space(cr, 800, 600, {0.02, 0.04, 0.12}, {0.05, 0.1, 0.25}, 51);
         Title(cr, "OPTIONS", 400, 90, 48, {0.9, 0.95, 1.0});
-        Slider(cr, 351, 167, 552, 190, "Music");
-        Slider(cr, 351, 228, 552, 253, "Effects");
+        // The sliders' markers have their tops at y 172 and 234; the choices'
+        // markers sit at the sockets under their buttons.
+        Slider(cr, 172, "Music");
+        Slider(cr, 234, "Effects");
         Text(cr, "Difficulty", 120, 390, 20, true, {0.85, 0.9, 1.0});
-        Button(cr, 345, 351, 383, 412, "E", 20, {0.2, 0.6, 0.3}, kWhite);
-        Button(cr, 435, 351, 479, 412, "N", 20, {0.5, 0.5, 0.2}, kWhite);
-        Button(cr, 532, 351, 573, 412, "H", 20, {0.6, 0.2, 0.2}, kWhite);
-        TextCentered(cr, "Easy", 364, 432, 12, false, {0.8, 0.85, 0.9});
-        TextCentered(cr, "Normal", 457, 432, 12, false, {0.8, 0.85, 0.9});
-        TextCentered(cr, "Hard", 552, 432, 12, false, {0.8, 0.85, 0.9});
-        Text(cr, "Campaign", 120, 502, 20, true, {0.85, 0.9, 1.0});
-        Button(cr, 343, 472, 443, 519, "I", 22, {0.2, 0.35, 0.7}, kWhite);
-        Button(cr, 467, 472, 573, 519, "II", 22, {0.45, 0.25, 0.6}, kWhite);
-        TextCentered(cr, "Campaign one", 393, 535, 11, false, {0.8, 0.85, 0.9});
-        TextCentered(cr, "Campaign two", 520, 535, 11, false, {0.8, 0.85, 0.9});
+        const Rgb easy{0.2, 0.6, 0.3}, normal{0.5, 0.5, 0.2}, hard{0.6, 0.2, 0.2}, one{0.2, 0.35, 0.7},
+            two{0.45, 0.25, 0.6};
+        Socket(cr, 359, 406, easy);
+        Socket(cr, 452, 406, normal);
+        Socket(cr, 548, 406, hard);
+        Button(cr, 345, 351, 383, 402, "E", 20, easy, kWhite);
+        Button(cr, 435, 351, 479, 402, "N", 20, normal, kWhite);
+        Button(cr, 532, 351, 573, 402, "H", 20, hard, kWhite);
+        TextCentered(cr, "Easy", 364, 436, 12, false, {0.8, 0.85, 0.9});
+        TextCentered(cr, "Normal", 457, 436, 12, false, {0.8, 0.85, 0.9});
+        TextCentered(cr, "Hard", 553, 436, 12, false, {0.8, 0.85, 0.9});
+        Text(cr, "Scene set", 120, 502, 20, true, {0.85, 0.9, 1.0});
+        Socket(cr, 390, 515, one);
+        Socket(cr, 510, 515, two);
+        Button(cr, 343, 472, 443, 511, "1", 22, one, kWhite);
+        Button(cr, 467, 472, 573, 511, "2", 22, two, kWhite);
         Button(cr, 675, 501, 799, 599, "EXIT", 24, {0.5, 0.15, 0.15}, kWhite);
         ok = SavePicture(data, "gfx\\options.bmp", c, Format::Bmp) && ok;
     }

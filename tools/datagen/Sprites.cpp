@@ -2,7 +2,9 @@
 // bodies, dark outlines and a palette per alien family, on transparent
 // surroundings with a 1-pixel clear margin (the frames are drawn turned).
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "tools/datagen/Pictures.h"
 
@@ -14,16 +16,40 @@ struct Palette {
     Rgb light, base, dark, accent;
 };
 
-const Palette kGreen{{0.75, 1.0, 0.5}, {0.25, 0.7, 0.2}, {0.05, 0.25, 0.05}, {1.0, 0.9, 0.2}};
-const Palette kBlue{{0.6, 0.85, 1.0}, {0.15, 0.45, 0.9}, {0.03, 0.1, 0.35}, {1.0, 0.4, 0.3}};
-const Palette kRed{{1.0, 0.6, 0.5}, {0.8, 0.15, 0.1}, {0.3, 0.03, 0.02}, {1.0, 1.0, 0.4}};
-const Palette kPurple{{0.9, 0.6, 1.0}, {0.55, 0.2, 0.8}, {0.18, 0.03, 0.3}, {0.4, 1.0, 0.6}};
-const Palette kGold{{1.0, 0.95, 0.6}, {0.95, 0.7, 0.1}, {0.4, 0.22, 0.0}, {1.0, 0.3, 0.9}};
-const Palette kTeal{{0.6, 1.0, 0.95}, {0.1, 0.65, 0.6}, {0.0, 0.22, 0.22}, {1.0, 0.55, 0.1}};
-const Palette kOrange{{1.0, 0.8, 0.5}, {0.95, 0.45, 0.1}, {0.35, 0.1, 0.0}, {0.3, 0.9, 1.0}};
-const Palette kGrey{{0.85, 0.88, 0.92}, {0.45, 0.5, 0.58}, {0.12, 0.14, 0.18}, {0.3, 1.0, 0.4}};
-const Palette kPink{{1.0, 0.75, 0.85}, {0.9, 0.35, 0.55}, {0.35, 0.05, 0.15}, {0.3, 1.0, 1.0}};
-const Palette kSteel{{0.8, 0.85, 1.0}, {0.35, 0.4, 0.6}, {0.08, 0.08, 0.16}, {1.0, 0.2, 0.2}};
+// The grounds are dark to mid greens (jungle), blues (sea), browns with
+// orange lava (volcano) and mauves (planet): the bodies are light, their
+// hues kept off the grounds' (the "green" family is a yellow lime, the blue
+// an icy sky blue), and every sprite gets a dark outline around its
+// silhouette (OutlineSilhouette), so that it reads over any ground.
+const Palette kGreen{{1.0, 1.0, 0.75}, {0.82, 0.95, 0.3}, {0.1, 0.18, 0.0}, {1.0, 0.35, 0.6}};
+const Palette kBlue{{0.92, 0.98, 1.0}, {0.62, 0.86, 1.0}, {0.03, 0.1, 0.35}, {1.0, 0.4, 0.3}};
+const Palette kRed{{1.0, 0.75, 0.82}, {1.0, 0.22, 0.38}, {0.3, 0.03, 0.02}, {1.0, 1.0, 0.4}};
+const Palette kPurple{{0.97, 0.8, 1.0}, {0.78, 0.5, 1.0}, {0.18, 0.03, 0.3}, {0.4, 1.0, 0.6}};
+const Palette kGold{{1.0, 1.0, 0.7}, {1.0, 0.92, 0.15}, {0.4, 0.22, 0.0}, {1.0, 0.3, 0.9}};
+const Palette kTeal{{0.8, 1.0, 0.97}, {0.35, 0.9, 0.85}, {0.0, 0.22, 0.22}, {1.0, 0.55, 0.1}};
+const Palette kOrange{{1.0, 1.0, 0.6}, {1.0, 0.78, 0.08}, {0.35, 0.1, 0.0}, {0.3, 0.9, 1.0}};
+const Palette kGrey{{0.95, 0.96, 0.98}, {0.72, 0.76, 0.82}, {0.12, 0.14, 0.18}, {0.3, 1.0, 0.4}};
+const Palette kPink{{1.0, 0.85, 1.0}, {1.0, 0.4, 0.85}, {0.35, 0.05, 0.15}, {0.3, 1.0, 1.0}};
+const Palette kSteel{{0.95, 0.96, 1.0}, {0.68, 0.72, 0.85}, {0.08, 0.08, 0.16}, {1.0, 0.2, 0.2}};
+
+// A dark line around the sprite's silhouette: every clear pixel next to an
+// opaque one becomes near black, so that the shape shows on light and
+// bright grounds alike.
+void OutlineSilhouette(Canvas& canvas) {
+    std::vector<uint8_t> px = canvas.Pixels();
+    const int w = canvas.Width(), h = canvas.Height();
+    auto alpha = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : int(px[(size_t(y) * w + x) * 4 + 3]); };
+    std::vector<uint8_t> out = px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (alpha(x, y) >= 128) continue;
+            const int next = std::max(std::max(alpha(x - 1, y), alpha(x + 1, y)), std::max(alpha(x, y - 1), alpha(x, y + 1)));
+            if (next < 128) continue;
+            uint8_t* p = &out[(size_t(y) * w + x) * 4];
+            p[0] = 18, p[1] = 12, p[2] = 10, p[3] = 235;
+        }
+    canvas.SetPixels(out);
+}
 
 // Sets up unit coordinates: x and y in -1..1 across the picture inside its
 // 1-pixel margin, the nose at y = -1.
@@ -71,7 +97,7 @@ void Bug(cairo_t* cr, const Palette& p, int shape, double beat) {
         if (shape == 5) Ellipse(cr, 0.42 * side, 0.05, 0.5, 0.45);
         else if (shape == 4) Ellipse(cr, 0.5 * side, -0.05, 0.55, 0.16);
         else Ellipse(cr, 0.45 * side, 0, 0.5, shape == 2 ? 0.3 : 0.22);
-        SetColour(cr, Mix(p.light, {1, 1, 1}, 0.4), 0.7);
+        SetColour(cr, Mix(p.base, p.light, 0.4), 0.75);
         cairo_fill_preserve(cr);
         Outline(cr, p.dark, 0.04);
         cairo_restore(cr);
@@ -377,13 +403,13 @@ void AlertPod(cairo_t* cr, const Palette& p, bool lit) {
         else cairo_line_to(cr, 0.95 * std::cos(a), 0.95 * std::sin(a));
     }
     cairo_close_path(cr);
-    ShadeFill(cr, -0.2, -0.3, 1.1, lit ? Rgb{1, 1, 0.8} : p.light, lit ? Rgb{1, 0.2, 0.1} : p.base);
+    ShadeFill(cr, -0.2, -0.3, 1.1, lit ? Rgb{1, 1, 0.9} : p.light, lit ? Rgb{1, 0.1, 0.35} : p.base);
     Outline(cr, p.dark, 0.05);
     cairo_new_path(cr);
     Ellipse(cr, 0, 0, 0.45, 0.45);
-    ShadeFill(cr, 0, 0, 0.45, lit ? Rgb{1, 1, 1} : Rgb{0.5, 0.5, 0.5}, lit ? Rgb{1, 0.1, 0.0} : p.dark);
+    ShadeFill(cr, 0, 0, 0.45, lit ? Rgb{1, 1, 1} : Rgb{0.5, 0.5, 0.5}, lit ? Rgb{1, 0.05, 0.3} : p.dark);
     Outline(cr, p.dark, 0.04);
-    if (lit) Glow(cr, 0, 0, 0.9, {1, 0.3, 0.1}, 0.8);
+    if (lit) Glow(cr, 0, 0, 0.9, {1, 0.3, 0.5}, 0.8);
     Line(cr, 0, -0.95, 0, -0.5, p.dark, 0.08);
 }
 
@@ -419,7 +445,7 @@ std::shared_ptr<Canvas> DrawSpriteFrame(int frame) {
         case 16: Beetle(cr, kGreen); break;                               // type 9
         case 17: Craft(cr, kOrange, true, 0, false); break;               // type 12
         case 18: Bug(cr, kTeal, 4, 0.7); break;                           // type 14
-        case 19: Bug(cr, kPink, 4, 0.1); break;                           // type 15
+        case 19: Bug(cr, kGreen, 4, 0.1); break;                          // type 15
         case 20: case 21: Bug(cr, kPurple, 5, frame == 20 ? 0.0 : 1.0); break;  // type 13
         case 22: case 23: case 24: Craft(cr, kSteel, false, 0.3 * (frame - 21), true); break;  // type 16
         case 25: AlertPod(cr, kGrey, false); break;                       // type 18
@@ -436,6 +462,7 @@ std::shared_ptr<Canvas> DrawSpriteFrame(int frame) {
         default: break;
     }
     cairo_restore(cr);
+    OutlineSilhouette(*canvas);
     // The 1-pixel margin stays clear whatever the strokes did.
     canvas->ClearRect(0, 0, size.width, 1);
     canvas->ClearRect(0, size.height - 1, size.width, size.height);

@@ -64,19 +64,21 @@ void DrawShip(cairo_t* cr, double ox, double oy, double lean) {
 using Draw = std::function<void(cairo_t*, double w, double h)>;
 
 // Paints a sprite into the atlas rectangle (x1, y1)-(x2, y2), exclusive
-// corners, keeping a 1-pixel clear margin inside it.
-void Cell(Canvas& atlas, int x1, int y1, int x2, int y2, const Draw& draw) {
+// corners, keeping a 1-pixel clear margin inside it unless told not to.
+void Cell(Canvas& atlas, int x1, int y1, int x2, int y2, const Draw& draw, bool margin = true) {
     cairo_t* cr = atlas.Cr();
     cairo_save(cr);
-    cairo_rectangle(cr, x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2);
+    const int m = margin ? 1 : 0;
+    cairo_rectangle(cr, x1 + m, y1 + m, x2 - x1 - 2 * m, y2 - y1 - 2 * m);
     cairo_clip(cr);
     cairo_translate(cr, x1, y1);
     draw(cr, x2 - x1, y2 - y1);
     cairo_restore(cr);
 }
 
-// An elongated glowing bolt filling the cell: a white core fading out
-// through the colour (additive: the dark edge vanishes).
+// An elongated glowing bolt filling the cell: a white core, a solid body of
+// the colour and a glowing rim that fades only at the very edge (additive:
+// a dark edge would vanish, so the rim glows instead).
 Draw Bolt(Rgb c, double core = 0.4) {
     return [c, core](cairo_t* cr, double w, double h) {
         cairo_save(cr);
@@ -86,7 +88,8 @@ Draw Bolt(Rgb c, double core = 0.4) {
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
         cairo_pattern_add_color_stop_rgba(p, core * 0.6, Mix(c, {1, 1, 1}, 0.5).r, Mix(c, {1, 1, 1}, 0.5).g,
                                           Mix(c, {1, 1, 1}, 0.5).b, 1);
-        cairo_pattern_add_color_stop_rgba(p, core, c.r, c.g, c.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, core, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.85, c.r, c.g, c.b, 0.85);
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, p);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
@@ -101,11 +104,12 @@ Draw Bolt(Rgb c, double core = 0.4) {
 Draw Beam(Rgb c) {
     return [c](cairo_t* cr, double w, double h) {
         cairo_pattern_t* p = cairo_pattern_create_linear(1, 0, w - 1, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.3, c.r, c.g, c.b, 0.8);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, c.r, c.g, c.b, 0.8);
-        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 0.25, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.4, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.75, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0.55);
         cairo_set_source(cr, p);
         cairo_rectangle(cr, 1, 0, w - 2, h);
         cairo_fill(cr);
@@ -117,24 +121,90 @@ Draw Orb(Rgb c) {
     return [c](cairo_t* cr, double w, double h) { Glow(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, c); };
 }
 
-// An enemy shot: a small white core in a solid disc of a hot colour, so
-// that it reads over the green, blue and brown grounds alike (a plain glow
-// of a few pixels is mostly white core and vanishes on light ground).
+// A radial fill of the current path: white core, solid colour, a rim that
+// still glows at rimAlpha.
+void HotFill(cairo_t* cr, double cx, double cy, double r, Rgb c, double core, double rimAlpha) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    const Rgb pale = Mix(c, {1, 1, 1}, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, core, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, core + 0.2, pale.r, pale.g, pale.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, std::min(0.8, core + 0.45), c.r, c.g, c.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, rimAlpha);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// An enemy shot: a white core in a solid disc of a hot colour filling its
+// cell, with a glowing rim, so that it reads over the green, blue and brown
+// grounds alike (the weapons picture is drawn additively: a dark rim would
+// vanish).
 Draw Shot(Rgb c) {
     return [c](cairo_t* cr, double w, double h) {
-        const double r = std::min(w, h) / 2 - 1;
-        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.2, Mix(c, {1, 1, 1}, 0.4).r, Mix(c, {1, 1, 1}, 0.4).g,
-                                          Mix(c, {1, 1, 1}, 0.4).b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.45, c.r, c.g, c.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.8, c.r, c.g, c.b, 0.8);
-        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-        cairo_set_source(cr, p);
         cairo_new_path(cr);
-        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        Ellipse(cr, w / 2, h / 2, w / 2 - 1, h / 2 - 1);
+        HotFill(cr, w / 2, h / 2, std::max(w, h) / 2 - 1, c, 0.15, 0.7);
+    };
+}
+
+// The smallest enemy shots (6 x 7): a round pellet over the whole cell,
+// which is too small for a clear margin; its centre pixels white.
+Draw Pellet(Rgb c) {
+    return [c](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        Ellipse(cr, w / 2, h / 2, w / 2 + 0.2, h / 2 + 0.2);
+        HotFill(cr, w / 2, h / 2, std::max(w, h) / 2, c, 0.3, 0.8);
+    };
+}
+
+// A ship's shot of a few pixels: a solid rod of the colour over its whole
+// cell inside the margin, white down its middle.
+Draw Rod(Rgb c) {
+    return [c](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        RoundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) > 7 ? 2 : 0.5);
+        SetColour(cr, c);
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        cairo_new_path(cr);
+        RoundedRect(cr, w / 2 - std::max(1.0, w * 0.17), 2, 2 * std::max(1.0, w * 0.17), h - 4, 1);
+        SetColour(cr, {1, 1, 1});
+        cairo_fill(cr);
+    };
+}
+
+// A star of the given points about (cx, cy), as the new path.
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
+    cairo_new_path(cr);
+    for (int k = 0; k <= 2 * points; ++k) {
+        const double a = k * M_PI / points;
+        const double rr = k % 2 ? inner : outer;
+        cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+// A spinning enemy shot: a solid hot disc with a white star on it, whose
+// arms show the turn, and a glowing rim.
+Draw SpinShot(Rgb c, int points) {
+    return [c, points](cairo_t* cr, double w, double h) {
+        const double r = std::min(w, h) / 2 - 1;
+        cairo_new_path(cr);
+        Ellipse(cr, w / 2, h / 2, w / 2 - 1, h / 2 - 1);
+        HotFill(cr, w / 2, h / 2, std::max(w, h) / 2 - 1, c, 0.05, 0.75);
+        StarPath(cr, w / 2, h / 2, r * 0.85, r * 0.3, points);
+        SetColour(cr, Mix(c, {1, 1, 1}, 0.92));
+        cairo_fill(cr);
+    };
+}
+
+// A hot glow that hurts: a solid disc of the colour with a white heart and
+// a rim that fades only at its edge.
+Draw HotGlow(Rgb c) {
+    return [c](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        Ellipse(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2);
+        HotFill(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, c, 0.1, 0.5);
     };
 }
 
@@ -143,13 +213,7 @@ Draw Spinner(Rgb c, int points) {
     return [c, points](cairo_t* cr, double w, double h) {
         const double r = std::min(w, h) / 2 - 1;
         Glow(cr, w / 2, h / 2, r, c, 0.6);
-        cairo_new_path(cr);
-        for (int k = 0; k <= 2 * points; ++k) {
-            const double a = k * M_PI / points;
-            const double rr = k % 2 ? r * 0.35 : r * 0.95;
-            cairo_line_to(cr, w / 2 + rr * std::cos(a), h / 2 + rr * std::sin(a));
-        }
-        cairo_close_path(cr);
+        StarPath(cr, w / 2, h / 2, r * 0.95, r * 0.35, points);
         SetColour(cr, Mix(c, {1, 1, 1}, 0.25), 0.9);
         cairo_fill(cr);
     };
@@ -293,19 +357,27 @@ void DrawAtlas(Canvas& a) {
         pink{1.0, 0.25, 0.5}, magenta{1.0, 0.2, 0.9};
     Cell(a, 313, 89, 381, 161, Ring(cyan, 6));          // shield ring B
     Cell(a, 397, 20, 477, 101, Ring(blue, 8));          // shield ring A
-    Cell(a, 5, 33, 11, 43, Bolt(yellow, 0.6));          // small shot
-    Cell(a, 23, 31, 31, 50, Bolt(orange, 0.5));         // medium shot
+    Cell(a, 5, 33, 11, 43, Rod(yellow));                // small shot
+    Cell(a, 23, 31, 31, 50, Rod(orange));               // medium shot
     // The piercing shot and the glow share the pixel (118, 76); the margin
     // inside each keeps it clear.
     Cell(a, 88, 7, 119, 77, [&](cairo_t* cr, double w, double h) {
         Bolt(cyan, 0.35)(cr, w, h);
         Glow(cr, w / 2, 8, 8, {1, 1, 1});
     });
-    Cell(a, 60, 156, 76, 187, [&](cairo_t* cr, double w, double h) {  // fireball
-        Glow(cr, w / 2, h * 0.3, w / 2 - 1, orange);
-        Flame(red)(cr, w, h);
+    Cell(a, 60, 156, 76, 187, [&](cairo_t* cr, double w, double h) {  // fireball: a white-hot head, a red tail
+        cairo_new_path(cr);
+        const double r = w / 2 - 1;
+        cairo_arc(cr, w / 2, r + 1, r, M_PI, 2 * M_PI);
+        cairo_curve_to(cr, w - 1, h * 0.6, w * 0.7, h * 0.8, w / 2, h - 1);
+        cairo_curve_to(cr, w * 0.3, h * 0.8, 1, h * 0.6, 1, r + 1);
+        cairo_close_path(cr);
+        HotFill(cr, w / 2, r + 1, h - r - 2, orange, 0.12, 0.6);
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, r + 1, r, 0, 2 * M_PI);
+        HotFill(cr, w / 2, r + 1, r, yellow, 0.35, 0.0);
     });
-    Cell(a, 189, 17, 196, 76, Bolt(green, 0.5));        // laser bolt
+    Cell(a, 189, 17, 196, 76, Rod(green));              // laser bolt
     Cell(a, 166, 4, 176, 175, Beam(red));               // laser beam
     Cell(a, 21, 235, 41, 257, Orb(violet));             // arm blob
     Cell(a, 363, 168, 418, 231, CreaturePiece(0));      // creature tail
@@ -335,26 +407,27 @@ void DrawAtlas(Canvas& a) {
     }
     // The enemy shots are hot pinks, reds and yellows: none of them is the
     // colour of a ground (green jungle, blue sea, brown rock).
-    Cell(a, 72, 376, 78, 383, Shot(pink));              // shot kind 2, debris 3
+    Cell(a, 72, 376, 78, 383, Pellet(pink), false);     // shot kind 2, debris 3
     Cell(a, 162, 283, 177, 297, Shot(red));             // kind 4
-    Cell(a, 134, 418, 148, 434, Spinner(pink, 4));      // kind 5
+    Cell(a, 134, 418, 148, 434, SpinShot(pink, 4));     // kind 5
     Cell(a, 158, 382, 167, 410, [&](cairo_t* cr, double w, double h) {  // kind 6 missile, nose up
         cairo_new_path(cr);
-        cairo_move_to(cr, w / 2, 1.5);
-        cairo_curve_to(cr, w - 1.5, h * 0.2, w - 2, h * 0.5, w - 2, h * 0.65);
-        cairo_line_to(cr, 1.5 + 0.5, h * 0.65);
-        cairo_curve_to(cr, 2, h * 0.5, 1.5, h * 0.2, w / 2, 1.5);
-        ShadeFill(cr, w / 2, h * 0.3, h / 2, {1, 1, 1}, {0.7, 0.75, 0.9});
+        Ellipse(cr, w / 2, h * 0.8, w / 2 - 1, h * 0.2 - 1);
+        HotFill(cr, w / 2, h * 0.78, h * 0.2, orange, 0.2, 0.6);
         cairo_new_path(cr);
-        Glow(cr, w / 2, h * 0.8, w / 2 - 1, orange);
+        cairo_move_to(cr, w / 2, 1);
+        cairo_curve_to(cr, w - 1, h * 0.15, w - 1, h * 0.4, w - 1, h * 0.72);
+        cairo_line_to(cr, 1, h * 0.72);
+        cairo_curve_to(cr, 1, h * 0.4, 1, h * 0.15, w / 2, 1);
+        ShadeFill(cr, w / 2, h * 0.3, h / 2, {1, 1, 1}, {0.7, 0.75, 0.9});
     });
-    Cell(a, 163, 362, 169, 369, Shot(yellow));          // kind 7
+    Cell(a, 163, 362, 169, 369, Pellet(yellow), false); // kind 7
     Cell(a, 119, 211, 134, 235, Egg(false));            // kind 8, the egg (blended)
     Cell(a, 144, 211, 159, 235, Egg(true));             // egg shadow, holds debris 15
     Cell(a, 59, 313, 72, 326, Shot(magenta));           // kind 9, the spore
-    Cell(a, 42, 97, 57, 112, Spinner(magenta, 3));      // kind 10
+    Cell(a, 42, 97, 57, 112, SpinShot(magenta, 3));     // kind 10
     // The glow and debris 17 share almost one box: one design.
-    Cell(a, 117, 76, 157, 118, [&](cairo_t* cr, double w, double h) { Glow(cr, w / 2, h / 2, w / 2 - 2, orange); });
+    Cell(a, 117, 76, 157, 118, HotGlow(orange));
     // Kind 13: boss 9's after-image, a copy of its frame 16, nose up.
     {
         std::shared_ptr<Canvas> boss = DrawSpriteFrame(16);
