@@ -56,15 +56,18 @@ std::string GlxVendor(Display* display, int screen) {
     return vendor.substr(0, vendor.find('\0'));
 }
 
-// 5- and 6-bit channels widened as GL widens them: v / (2^n - 1), rounded.
+// 5- and 6-bit channels widened to 8 bits as Mesa's software GL shows a
+// 5-6-5 texture, so that the picture is the one its renderer gave: 5 bits
+// to v x 255 / 31 rounded down, 6 bits to v x 97 / 24 rounded down (a little
+// short of v x 255 / 63: 21 gives 84, 63 gives 254).
 struct Widen {
     uint32_t red[32], green[64], blue[32];
     Widen() {
         for (uint32_t v = 0; v < 32; ++v) {
-            red[v] = (v * 255 + 15) / 31 << 16;
-            blue[v] = (v * 255 + 15) / 31;
+            red[v] = v * 255 / 31 << 16;
+            blue[v] = v * 255 / 31;
         }
-        for (uint32_t v = 0; v < 64; ++v) green[v] = (v * 255 + 31) / 63 << 8;
+        for (uint32_t v = 0; v < 64; ++v) green[v] = v * 97 / 24 << 8;
     }
     uint32_t operator()(uint16_t p) const { return red[p >> 11] | green[p >> 5 & 63] | blue[p & 31]; }
 };
