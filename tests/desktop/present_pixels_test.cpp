@@ -142,14 +142,22 @@ protected:
     void TearDown() override { host::ResetPresenting(); }
 };
 
-// What a window manager does on a change to or from full screen (the
-// test's display has none): the X window given the size SDL asked for.
-void PlaceLikeAWindowManager(SDL_Window* window, int x, int y, int width, int height) {
+// Switches the window to or from full screen, and does what a window
+// manager does then (the test's display has none): gives the X window the
+// size SDL asked for. True once SDL sees that size.
+bool SwitchFullScreen(host::NativeWindow* native, bool fullscreen, int width, int height) {
+    host::SetNativeFullscreen(native, fullscreen);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, x, y, width, height);
+    if (!SDL_GetWindowWMInfo(native->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, 0, 0, width, height);
     XSync(info.info.x11.display, False);
+    return Eventually([&] {
+        host::PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(native->sdl, &w, &h);
+        return w == width && h == height;
+    });
 }
 
 // Presents the frame until the window shows it whole (or the time runs
@@ -200,25 +208,11 @@ TEST_P(PresentPixels, WindowShowsTheFrameAndFullScreenItsNearestScaling) {
         std::string first;
         EXPECT_EQ(Mismatches(native, frame, &first), 0) << frame.width << "x" << frame.height << " window " << first;
 
-        host::SetNativeFullscreen(native, true);
-        PlaceLikeAWindowManager(native->sdl, 0, 0, desktop.w, desktop.h);
-        ASSERT_TRUE(Eventually([&] {
-            host::PumpEvents();
-            int w = 0, h = 0;
-            SDL_GetWindowSize(native->sdl, &w, &h);
-            return w == desktop.w && h == desktop.h;
-        })) << "the window covers the desktop";
+        ASSERT_TRUE(SwitchFullScreen(native, true, desktop.w, desktop.h)) << "the window covers the desktop";
         EXPECT_EQ(Mismatches(native, frame, &first), 0) << frame.width << "x" << frame.height << " full screen " << first;
 
         // Back to the window: the frame one to one again.
-        host::SetNativeFullscreen(native, false);
-        PlaceLikeAWindowManager(native->sdl, 0, 0, frame.width, frame.height);
-        ASSERT_TRUE(Eventually([&] {
-            host::PumpEvents();
-            int w = 0, h = 0;
-            SDL_GetWindowSize(native->sdl, &w, &h);
-            return w == frame.width && h == frame.height;
-        })) << "the window has its size again";
+        ASSERT_TRUE(SwitchFullScreen(native, false, frame.width, frame.height)) << "the window has its size again";
         EXPECT_EQ(Mismatches(native, frame, &first), 0) << frame.width << "x" << frame.height << " window again " << first;
         DestroyWindow(hwnd);
     }
