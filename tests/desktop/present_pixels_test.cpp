@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -53,6 +55,38 @@ TEST(PresentingChoice, SoftwareGlOnlyWhereTheDisplayShowsNoDirectRenderingNorAVe
         EXPECT_EQ(host::ChoosePresenting(d), c.want)
             << c.x11 << c.dri3 << c.dri2 << c.glx << " '" << c.vendor << "'";
     }
+}
+
+// Whether a library of Mesa's GL driver is mapped into this process.
+bool GlDriverLoaded() {
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return false;
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps))
+        found = std::strstr(line, "libGLX_mesa") || std::strstr(line, "_dri.so") || std::strstr(line, "libLLVM");
+    std::fclose(maps);
+    return found;
+}
+
+// The display read without a context: under the test command's Xvfb (no
+// direct rendering) the X server's own GLX, hence the surface; and reading
+// it loads nothing of the GL driver.
+TEST(PresentingChoice, DisplayIsReadWithoutLoadingTheGlDriver) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    if (GlDriverLoaded()) GTEST_SKIP() << "needs a process of its own (as ctest runs it)";
+    ASSERT_TRUE(host::EnsureVideo());
+    SDL_Window* window = SDL_CreateWindow("Display GL", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    const host::DisplayGL d = host::QueryDisplayGL(window);
+    EXPECT_TRUE(d.x11);
+    if (!d.dri3 && !d.dri2) {
+        EXPECT_TRUE(d.glx);
+        EXPECT_EQ(d.glxVendor, "SGI");
+        EXPECT_EQ(host::ChoosePresenting(d), Presenting::Surface);
+    }
+    EXPECT_FALSE(GlDriverLoaded());
+    SDL_DestroyWindow(window);
 }
 
 bool Eventually(const std::function<bool()>& test, int ms = 5000) {
