@@ -18,6 +18,7 @@
 
 #include "platform/host/desktop/desktop.h"
 #include "platform/host/desktop/keys.h"
+#include "platform/host/desktop/present.h"
 
 extern char** environ;
 
@@ -251,13 +252,17 @@ void DestroyNativeWindow(NativeWindow* window) {
              ws.end());
 }
 
-// The renderer that presents the window's frames. An accelerated one may
-// need another kind of window, which SDL then makes in place of the first
-// (under X a new window): it is made before the window is first shown, so
-// that a shown window keeps its identity for the desktop and its tools.
+// The renderer that presents the window's frames, where the process
+// presents through renderers (present.h: not where GL is software, where
+// the window's surface takes the frames and no renderer is made). An
+// accelerated one may need another kind of window, which SDL then makes in
+// place of the first (under X a new window): it is made before the window is
+// first shown, so that a shown window keeps its identity for the desktop and
+// its tools.
 namespace {
 bool EnsureRenderer(NativeWindow* w) {
     if (w->renderer) return true;
+    if (ProcessPresenting(w->sdl) == Presenting::Surface) return true;
     w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
     if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer) return false;
@@ -337,6 +342,10 @@ void WaitForEvents(uint32_t timeoutMs) {
 void PresentFrame(NativeWindow* w, const void* pixels, int width, int height, int pitch, int bitsPerPixel) {
     if (!w || !w->sdl || !pixels || width <= 0 || height <= 0 || w->gl) return;
     if (!EnsureRenderer(w)) return;
+    if (!w->renderer) {
+        PresentToSurface(w->sdl, pixels, width, height, pitch, bitsPerPixel);
+        return;
+    }
     if (!w->texture || w->textureWidth != width || w->textureHeight != height || w->textureBits != bitsPerPixel) {
         if (w->texture) SDL_DestroyTexture(w->texture);
         Uint32 format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
