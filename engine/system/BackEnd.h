@@ -10,7 +10,6 @@ class QorWindow;
 class QorGraphic;
 
 struct QorBackEnd {
-    const char* name;
     bool openGL;
     // A new, unopened window, or null when memory runs out.
     QorWindow* (*newWindow)(bool depthBuffer);

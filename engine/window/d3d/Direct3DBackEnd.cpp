@@ -11,4 +11,4 @@ QorWindow* NewWindow(bool depthBuffer) { return new (std::nothrow) QorWindowD3D(
 QorGraphic* NewPicture() { return new (std::nothrow) QorGraphicD3D; }
 }  // namespace
 
-const QorBackEnd Direct3DBackEnd = {"Direct3D", false, &NewWindow, &NewPicture};
+const QorBackEnd Direct3DBackEnd = {false, &NewWindow, &NewPicture};

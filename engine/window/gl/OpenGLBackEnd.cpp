@@ -10,4 +10,4 @@ QorWindow* NewWindow(bool depthBuffer) { return new (std::nothrow) QorWindowGL(d
 QorGraphic* NewPicture() { return new (std::nothrow) QorGraphicGL(); }
 }  // namespace
 
-const QorBackEnd OpenGLBackEnd = {"OpenGL", true, &NewWindow, &NewPicture};
+const QorBackEnd OpenGLBackEnd = {true, &NewWindow, &NewPicture};

@@ -16,7 +16,7 @@
 
 #include "platform/host/desktop/desktop.h"
 #include "platform/host/gl_host.h"
-#include "platform/host/gl_sdl.h"
+#include "platform/host/shared/gl_sdl.h"
 
 struct host::GLContext {
     HWND window = nullptr;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/host/gl_host.h"
-#include "platform/host/gl_sdl.h"
+#include "platform/host/shared/gl_sdl.h"
 #include "platform/host/host.h"
 #include "platform/host/virtual/gl_control.h"
 #include "platform/host/virtual/virtual.h"
