@@ -10,6 +10,23 @@ namespace datagen {
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 44100;
 
+// The levels of the mix, in dB below full scale. The game plays at most
+// 100 % of a file's level (music at its master 100) and sums the effects and
+// the music without a limiter, so the files leave the headroom: the music
+// sits at the usual reference level with its peaks held well down, and an
+// effect peaks a few dB over the music's level, no higher, so that the
+// shield, the shots, the hits and the explosions of the busiest play add
+// up under full scale.
+constexpr double kMusicRms = -20.0;     // RMS of each music track
+constexpr double kMusicPeak = -9.5;     // peak of a track, before encoding
+constexpr double kEffectPeak = -4.5;    // peak of an effect, before encoding
+constexpr double kEffectLoudness = -10.0;  // RMS of an effect's loudest 50 ms
+
+double DbToGain(double db);
+// The largest RMS over any `window` frames of interleaved samples (the
+// whole sound when it is shorter).
+double LoudestRms(const std::vector<float>& samples, int channels, size_t window);
+
 // A canonical RIFF/WAVE file: "fmt " (PCM, 1 channel, 22050 Hz, 16 bits)
 // then "data", nothing else.
 bool WriteWav(const std::string& path, const std::vector<float>& mono);

@@ -110,6 +110,8 @@ int Degree(const Style& st, int degree) {
     return st.root + octave * 12 + scale[d];
 }
 
+std::vector<float> Master(const Mixer& m);
+
 std::vector<float> Compose(const Style& st) {
     const double beat = 60.0 / st.bpm;
     const size_t barFrames = size_t(std::lround(4 * beat * kMusicRate));
@@ -158,14 +160,58 @@ std::vector<float> Compose(const Style& st) {
                  0.15 * ((idx % 3) - 1), 0.01, 0.15, 3500);
         }
     }
-    // Normalise and interleave.
-    float peak = 0;
-    for (size_t i = 0; i < m.Frames(); ++i) peak = std::max({peak, std::fabs(m.left[i]), std::fabs(m.right[i])});
-    const float gain = peak > 0 ? 0.85f / peak : 1.0f;
-    std::vector<float> out(m.Frames() * 2);
-    for (size_t i = 0; i < m.Frames(); ++i) {
-        out[2 * i] = m.left[i] * gain;
-        out[2 * i + 1] = m.right[i] * gain;
+    return Master(m);
+}
+
+// The track's level: its RMS at kMusicRms, and its peaks (the kick under the
+// other voices) held under kMusicPeak by a limiter. The limiter's gain is
+// the lowest gain any frame within 10 ms needs, averaged over 10 ms either
+// side: it falls before a peak and recovers after it, and never lets a frame
+// over the ceiling. The track is a loop, so the windows wrap around.
+std::vector<float> Master(const Mixer& m) {
+    const size_t n = m.Frames();
+    const long reach = kMusicRate / 100;
+    const double ceiling = DbToGain(kMusicPeak);
+    std::vector<float> out(n * 2);
+    std::vector<double> need(n), held(n), sums(n + 1);
+    double gain = 1.0;
+    for (int pass = 0; pass < 4; ++pass) {
+        // The limiter after the gain; the gain corrected for the RMS the
+        // limiter took off.
+        for (size_t i = 0; i < n; ++i) {
+            const double top = gain * std::max(std::fabs(m.left[i]), std::fabs(m.right[i]));
+            need[i] = top > ceiling ? ceiling / top : 1.0;
+        }
+        // The lowest need within reach of each frame: a running minimum over
+        // the wrapped track (a deque of rising needs).
+        std::vector<long> rising;
+        size_t head = 0;
+        for (long j = -2 * reach; j < long(n); ++j) {
+            const long at = j + reach;  // the newest frame in the window
+            const double v = need[size_t((at % long(n) + long(n)) % long(n))];
+            while (rising.size() > head && need[size_t((rising.back() % long(n) + long(n)) % long(n))] >= v)
+                rising.pop_back();
+            rising.push_back(at);
+            if (rising[head] < j - reach) ++head;
+            if (j >= 0) held[size_t(j)] = need[size_t((rising[head] % long(n) + long(n)) % long(n))];
+        }
+        for (size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + held[i];
+        double energy = 0;
+        for (size_t i = 0; i < n; ++i) {
+            // The mean of the floor over [i - reach, i + reach], wrapped.
+            double total = 0;
+            const long a = long(i) - reach, b = long(i) + reach + 1;
+            if (a < 0) total += sums[n] - sums[size_t(a + long(n))] + sums[size_t(b)];
+            else if (b > long(n)) total += sums[n] - sums[size_t(a)] + sums[size_t(b - long(n))];
+            else total += sums[size_t(b)] - sums[size_t(a)];
+            const double g = gain * total / double(2 * reach + 1);
+            out[2 * i] = float(m.left[i] * g);
+            out[2 * i + 1] = float(m.right[i] * g);
+            energy += double(out[2 * i]) * out[2 * i] + double(out[2 * i + 1]) * out[2 * i + 1];
+        }
+        const double rms = std::sqrt(energy / double(2 * n));
+        if (rms <= 0) break;
+        gain *= DbToGain(kMusicRms) / rms;
     }
     return out;
 }
