@@ -205,13 +205,16 @@ struct Sound {
     // Sets the level and smooths the ends of one-shots. The level is the
     // lower of two: the peak at kEffectPeak, and the loudest 50 ms at
     // kEffectLoudness (RMS), so that steady tones and buzzes, whose RMS is
-    // close to their peak, are not louder than the rest.
+    // close to their peak, are not louder than the rest; loops kLoopOffset
+    // lower.
     void Finish() {
         float top = 0;
         for (float v : s) top = std::max(top, std::fabs(v));
         const double loudest = LoudestRms(s, 1, std::min<size_t>(N(), kEffectRate / 20));
         if (top > 0 && loudest > 0) {
-            const double gain = std::min(DbToGain(kEffectPeak) / top, DbToGain(kEffectLoudness) / loudest);
+            const double offset = loop ? kLoopOffset : 0.0;
+            const double gain = std::min(DbToGain(kEffectPeak + offset) / top,
+                                         DbToGain(kEffectLoudness + offset) / loudest);
             for (auto& v : s) v = float(v * gain);
         }
         if (!loop) {

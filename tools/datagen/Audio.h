@@ -21,6 +21,9 @@ constexpr double kMusicRms = -20.0;     // RMS of each music track
 constexpr double kMusicPeak = -9.5;     // peak of a track, before encoding
 constexpr double kEffectPeak = -4.5;    // peak of an effect, before encoding
 constexpr double kEffectLoudness = -10.0;  // RMS of an effect's loudest 50 ms
+// The loops (the electro shield, the beam, the bosses' hums) sound for
+// seconds under everything else: 3 dB lower.
+constexpr double kLoopOffset = -3.0;
 
 double DbToGain(double db);
 // The largest RMS over any `window` frames of interleaved samples (the
