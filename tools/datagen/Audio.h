@@ -10,17 +10,17 @@ namespace datagen {
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 44100;
 
-// The levels of the mix, in dB below full scale. The game plays at most
-// 100 % of a file's level (music at its master 100) and sums the effects and
-// the music without a limiter, so the files leave the headroom: the music
-// sits at the usual reference level with its peaks held well down, and an
-// effect peaks a few dB over the music's level, no higher, so that the
-// shield, the shots, the hits and the explosions of the busiest play add
-// up under full scale.
-constexpr double kMusicRms = -20.0;     // RMS of each music track
-constexpr double kMusicPeak = -9.5;     // peak of a track, before encoding
-constexpr double kEffectPeak = -4.5;    // peak of an effect, before encoding
-constexpr double kEffectLoudness = -10.0;  // RMS of an effect's loudest 50 ms
+// The levels of the mix, in dB of full scale. The game plays a file at
+// most at its own level (volume 100 at master 100) and sums the effects and
+// the music without a limiter, so the files leave the headroom: the music's
+// RMS about 20 dB under full scale with its peaks held well down, and each
+// effect's peak 4 dB under full scale, so that the shield, the shots, the
+// hits and the explosions of the busiest play add up under full scale over
+// the music, while their middle and high tones are heard over its bass.
+constexpr double kMusicRms = -21.0;        // RMS of each music track
+constexpr double kMusicPeak = -10.5;       // peak of a track, before encoding
+constexpr double kEffectPeak = -4.0;       // peak of an effect, before encoding
+constexpr double kEffectLoudness = -9.5;   // RMS of an effect's loudest 50 ms
 // The loops (the electro shield, the beam, the bosses' hums) sound for
 // seconds under everything else: 3 dB lower.
 constexpr double kLoopOffset = -3.0;
