@@ -164,50 +164,53 @@ std::vector<float> Compose(const Style& st) {
 }
 
 // The track's level: its RMS at kMusicRms, and its peaks (the kick under the
-// other voices) held under kMusicPeak by a limiter. The limiter's gain is
-// the lowest gain any frame within 10 ms needs, averaged over 10 ms either
-// side: it falls before a peak and recovers after it, and never lets a frame
-// over the ceiling. The track is a loop, so the windows wrap around.
+// other voices) held under kMusicPeak by a limiter. The limiter's gain at a
+// frame is the mean, over 10 ms either side, of the lowest gain that any
+// frame within 10 ms needs: it falls before a peak and recovers after it,
+// and never lets a frame over the ceiling. The track is a loop, so the
+// windows wrap around.
 std::vector<float> Master(const Mixer& m) {
-    const size_t n = m.Frames();
+    const long n = long(m.Frames());
     const long reach = kMusicRate / 100;
     const double ceiling = DbToGain(kMusicPeak);
-    std::vector<float> out(n * 2);
-    std::vector<double> need(n), held(n), sums(n + 1);
+    const auto wrap = [n](long i) { return size_t((i % n + n) % n); };
+    const size_t frames = m.Frames();
+    std::vector<float> out(frames * 2);
+    std::vector<double> need(frames), held(frames), sums(frames + 1);
+    // The gain before the limiter, raised on each pass by what the limiter
+    // took off the RMS.
     double gain = 1.0;
     for (int pass = 0; pass < 4; ++pass) {
-        // The limiter after the gain; the gain corrected for the RMS the
-        // limiter took off.
-        for (size_t i = 0; i < n; ++i) {
-            const double top = gain * std::max(std::fabs(m.left[i]), std::fabs(m.right[i]));
-            need[i] = top > ceiling ? ceiling / top : 1.0;
+        for (long i = 0; i < n; ++i) {
+            const double top = gain * std::max(std::fabs(m.left[size_t(i)]), std::fabs(m.right[size_t(i)]));
+            need[size_t(i)] = top > ceiling ? ceiling / top : 1.0;
         }
-        // The lowest need within reach of each frame: a running minimum over
-        // the wrapped track (a deque of rising needs).
+        // The lowest need within reach of each frame: a running minimum (a
+        // queue of rising needs, the lowest at its head).
         std::vector<long> rising;
         size_t head = 0;
-        for (long j = -2 * reach; j < long(n); ++j) {
-            const long at = j + reach;  // the newest frame in the window
-            const double v = need[size_t((at % long(n) + long(n)) % long(n))];
-            while (rising.size() > head && need[size_t((rising.back() % long(n) + long(n)) % long(n))] >= v)
-                rising.pop_back();
+        for (long j = -2 * reach; j < n; ++j) {
+            const long at = j + reach;  // the frame entering the window
+            while (rising.size() > head && need[wrap(rising.back())] >= need[wrap(at)]) rising.pop_back();
             rising.push_back(at);
             if (rising[head] < j - reach) ++head;
-            if (j >= 0) held[size_t(j)] = need[size_t((rising[head] % long(n) + long(n)) % long(n))];
+            if (j >= 0) held[size_t(j)] = need[wrap(rising[head])];
         }
-        for (size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + held[i];
+        for (long i = 0; i < n; ++i) sums[size_t(i) + 1] = sums[size_t(i)] + held[size_t(i)];
+        // The sum of held over [a, b), wrapped.
+        const auto heldSum = [&](long a, long b) {
+            if (a < 0) return sums[size_t(n)] - sums[size_t(a + n)] + sums[size_t(b)];
+            if (b > n) return sums[size_t(n)] - sums[size_t(a)] + sums[size_t(b - n)];
+            return sums[size_t(b)] - sums[size_t(a)];
+        };
         double energy = 0;
-        for (size_t i = 0; i < n; ++i) {
-            // The mean of the floor over [i - reach, i + reach], wrapped.
-            double total = 0;
-            const long a = long(i) - reach, b = long(i) + reach + 1;
-            if (a < 0) total += sums[n] - sums[size_t(a + long(n))] + sums[size_t(b)];
-            else if (b > long(n)) total += sums[n] - sums[size_t(a)] + sums[size_t(b - long(n))];
-            else total += sums[size_t(b)] - sums[size_t(a)];
-            const double g = gain * total / double(2 * reach + 1);
-            out[2 * i] = float(m.left[i] * g);
-            out[2 * i + 1] = float(m.right[i] * g);
-            energy += double(out[2 * i]) * out[2 * i] + double(out[2 * i + 1]) * out[2 * i + 1];
+        for (long i = 0; i < n; ++i) {
+            const double g = gain * heldSum(i - reach, i + reach + 1) / double(2 * reach + 1);
+            float& left = out[2 * size_t(i)];
+            float& right = out[2 * size_t(i) + 1];
+            left = float(m.left[size_t(i)] * g);
+            right = float(m.right[size_t(i)] * g);
+            energy += double(left) * left + double(right) * right;
         }
         const double rms = std::sqrt(energy / double(2 * n));
         if (rms <= 0) break;
