@@ -1,6 +1,6 @@
 // The levels of the generated sounds, heard through the real mixer on the
 // virtual host: each file alone (the music's level and peak, every
-// effect's peak and loudest 50 ms), and the busiest play of the first level
+// effect's peak and loudest 50 ms), and the busiest play of the first levels
 // (fire and the electro shield held over the level's music), whose mix must
 // stay under full scale, since the game sums every sound without a limiter.
 // scripts/mix_check.sh measures the same on the real program.
@@ -128,12 +128,17 @@ TEST_F(SoundLevelsTest, NoEffectComesNearFullScale) {
     EXPECT_EQ(effects, 38);
 }
 
-TEST_F(SoundLevelsTest, FireAndShieldHeldOverTheMusicStayUnderFullScale) {
-    if (lint::TestDataFolder().empty()) GTEST_SKIP() << "no generated test folder";
-    // Scene set 1 of the test folder is the shipped campaign.
-    SetProgramFolderForTesting(qortest::WindowsForm(lint::TestDataFolder()).c_str());
-    Preferences.SceneSet = 1;
-    Preferences.ChosenWay = Eagle;
+// The first level of a scene set's Tiger list, the busiest of the first
+// levels: the ship stays on its bottom line, under the aliens' fire.
+class SoundLevelsPlayTest : public SoundLevelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SoundLevelsPlayTest, FireAndShieldHeldOverTheMusicStayUnderFullScale) {
+    REQUIRE_GENERATED_DATA();
+    // The program folder of the shipped data folder.
+    const std::string data = lint::DataFolder();
+    SetProgramFolderForTesting(qortest::WindowsForm(data.substr(0, data.rfind('/'))).c_str());
+    Preferences.SceneSet = GetParam();
+    Preferences.ChosenWay = Tiger;
     // The loudest setting. The streamed track is muted and the level's track
     // plays in its place as a looping sample at volume 100, which the
     // effects master 100 gives the music's own effective volume (99): the
@@ -160,7 +165,7 @@ TEST_F(SoundLevelsTest, FireAndShieldHeldOverTheMusicStayUnderFullScale) {
     virt::PressKey(VK_SPACE);
     virt::PressKey(VK_LSHIFT);
     virt::SetFrameLimit(kSettle + kHeld);
-    RunGame(Eagle);
+    RunGame(Tiger);
     ASSERT_NE(music, nullptr);
     EXPECT_NE(std::string(LastMusicName).find(".ogg"), std::string::npos);
     EXPECT_TRUE(shieldUp);
@@ -172,5 +177,7 @@ TEST_F(SoundLevelsTest, FireAndShieldHeldOverTheMusicStayUnderFullScale) {
     EXPECT_GT(l.rms, -18.0);
     music.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneSets, SoundLevelsPlayTest, ::testing::Values(1, 2));
 
 }  // namespace
