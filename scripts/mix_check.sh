@@ -14,8 +14,10 @@
 # preferences file holds by default (music 100, effects 80).
 #
 #   scripts/mix_check.sh [MUSIC,EFFECTS ...]   (build folder build/mix)
-#   QOR_MIX_BUILD=dir QOR_MIX_DATA=dir scripts/mix_check.sh
-# QOR_MIX_DATA plays another generated data folder with this build's program.
+#   QOR_MIX_BUILD=dir QOR_MIX_DATA=dir QOR_MIX_WAY=tiger scripts/mix_check.sh
+# QOR_MIX_DATA plays another generated data folder with this build's program;
+# QOR_MIX_WAY picks the way (eagle, the default, tiger or dragon) and so the
+# level list of scene set 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QOR_MIX_BUILD:-build/mix}
@@ -25,6 +27,10 @@ data=$(realpath "${QOR_MIX_DATA:-$build/data}")
 out="$build/mix"
 mkdir -p "$out"
 g++ -O2 -std=c++17 -o "$out/pcm_levels" scripts/pcm_levels.cpp
+case ${QOR_MIX_WAY:-eagle} in
+  eagle) rights=0 ;; tiger) rights=1 ;; dragon) rights=2 ;;
+  *) echo "QOR_MIX_WAY: eagle, tiger or dragon"; exit 2 ;;
+esac
 settings=("$@")
 [ ${#settings[@]} -gt 0 ] || settings=(first 0,100 100,80)
 
@@ -97,9 +103,12 @@ for setting in "${settings[@]}"; do
   title0=$(size)
   sleep 10
   title1=$(size)
-  # Play, Eagle on the way screen, then the level's banner.
+  # Play, the way on the way screen (Eagle first), then the level's banner.
   xdo mousemove --window "$window" 400 470 sleep 0.2 mousedown 1 sleep 0.3 mouseup 1
   sleep 2
+  for _ in $(seq "$rights"); do
+    xdo windowfocus --sync "$window" keydown Right sleep 0.3 keyup Right sleep 0.3
+  done
   xdo windowfocus --sync "$window" keydown Return sleep 0.3 keyup Return
   sleep 3
   play0=$(size)
@@ -108,9 +117,12 @@ for setting in "${settings[@]}"; do
   kill "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
+  # The way played, as the program saved it at its end (1 Eagle, 2 Tiger,
+  # 3 Dragon).
+  played=$(od -An -tu2 -j6 -N2 "$root/preferences.raw" 2>/dev/null | tr -d ' ' || true)
   rm -rf "$root"
   root=""
-  echo "masters music,effects = ${setting/first/100,100 (first start)}"
+  echo "masters music,effects = ${setting/first/100,100 (first start)}, way ${played:-unknown}"
   "$out/pcm_levels" "$pcm" "$title0" "$title1" title
   "$out/pcm_levels" "$pcm" "$play0" "$play1" play
 done
