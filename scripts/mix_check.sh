@@ -6,12 +6,13 @@
 # and 15 s of play with fire (Space) and the electro shield (Left Shift)
 # held. Then it prints the levels of the title's stretch (the music alone)
 # and of the held stretch (music and effects): samples at full scale, the
-# longest run of them, peak and RMS in dBFS.
+# longest run of them, peak and RMS in dBFS and the loudness in LUFS.
 #
 # One run for each pair of master volumes given (music,effects); the
 # default is a first start (no preferences file: both masters at 100, the
-# loudest setting), the effects alone (music 0) and the volumes a saved
-# preferences file holds by default (music 100, effects 80).
+# loudest setting), the effects alone there (music 0), the volumes a saved
+# preferences file holds by default (music 100, effects 80) and the effects
+# alone at those.
 #
 #   scripts/mix_check.sh [MUSIC,EFFECTS ...]   (build folder build/mix)
 #   QOR_MIX_BUILD=dir QOR_MIX_DATA=dir QOR_MIX_WAY=tiger scripts/mix_check.sh
@@ -32,7 +33,7 @@ case ${QOR_MIX_WAY:-eagle} in
   *) echo "QOR_MIX_WAY: eagle, tiger or dragon"; exit 2 ;;
 esac
 settings=("$@")
-[ ${#settings[@]} -gt 0 ] || settings=(first 0,100 100,80)
+[ ${#settings[@]} -gt 0 ] || settings=(first 0,100 100,80 0,80)
 
 # A private X display, stopped by its own pid.
 display=""
