@@ -41,6 +41,22 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+
+double LoudestRms(const std::vector<float>& samples, int channels, size_t window) {
+    const size_t frames = samples.size() / size_t(channels);
+    window = std::max<size_t>(1, std::min(window, frames));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) sum += double(samples[i * channels + c]) * samples[i * channels + c];
+        if (i >= window)
+            for (int c = 0; c < channels; ++c)
+                sum -= double(samples[(i - window) * channels + c]) * samples[(i - window) * channels + c];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    return frames ? std::sqrt(std::max(0.0, loudest) / double(window * size_t(channels))) : 0.0;
+}
+
 bool WriteWav(const std::string& path, const std::vector<float>& mono) {
     std::vector<uint8_t> out;
     const uint32_t dataBytes = uint32_t(mono.size() * 2);
@@ -186,12 +202,21 @@ struct Sound {
                 if (pass == 1) s[i] += float(amp * env(u) * v);
             }
     }
-    // Scales to the peak and smooths the ends of one-shots.
-    void Finish(double peak = 0.85) {
+    // Sets the level and smooths the ends of one-shots. The level is the
+    // lower of two: the peak at kEffectPeak, and the loudest 50 ms at
+    // kEffectLoudness (RMS), so that steady tones and buzzes, whose RMS is
+    // close to their peak, are not louder than the rest; loops kLoopOffset
+    // lower.
+    void Finish() {
         float top = 0;
         for (float v : s) top = std::max(top, std::fabs(v));
-        if (top > 0)
-            for (auto& v : s) v = float(v * peak / top);
+        const double loudest = LoudestRms(s, 1, std::min<size_t>(N(), kEffectRate / 20));
+        if (top > 0 && loudest > 0) {
+            const double offset = loop ? kLoopOffset : 0.0;
+            const double gain = std::min(DbToGain(kEffectPeak + offset) / top,
+                                         DbToGain(kEffectLoudness + offset) / loudest);
+            for (auto& v : s) v = float(v * gain);
+        }
         if (!loop) {
             const size_t fadeIn = std::min<size_t>(N() / 4, 44), fadeOut = std::min<size_t>(N() / 4, 220);
             for (size_t i = 0; i < fadeIn; ++i) s[i] *= float(double(i) / fadeIn);

@@ -110,6 +110,8 @@ int Degree(const Style& st, int degree) {
     return st.root + octave * 12 + scale[d];
 }
 
+std::vector<float> Master(const Mixer& m);
+
 std::vector<float> Compose(const Style& st) {
     const double beat = 60.0 / st.bpm;
     const size_t barFrames = size_t(std::lround(4 * beat * kMusicRate));
@@ -158,14 +160,61 @@ std::vector<float> Compose(const Style& st) {
                  0.15 * ((idx % 3) - 1), 0.01, 0.15, 3500);
         }
     }
-    // Normalise and interleave.
-    float peak = 0;
-    for (size_t i = 0; i < m.Frames(); ++i) peak = std::max({peak, std::fabs(m.left[i]), std::fabs(m.right[i])});
-    const float gain = peak > 0 ? 0.85f / peak : 1.0f;
-    std::vector<float> out(m.Frames() * 2);
-    for (size_t i = 0; i < m.Frames(); ++i) {
-        out[2 * i] = m.left[i] * gain;
-        out[2 * i + 1] = m.right[i] * gain;
+    return Master(m);
+}
+
+// The track's level: its RMS at kMusicRms, and its peaks (the kick under the
+// other voices) held under kMusicPeak by a limiter. The limiter's gain at a
+// frame is the mean, over 10 ms either side, of the lowest gain that any
+// frame within 10 ms needs: it falls before a peak and recovers after it,
+// and never lets a frame over the ceiling. The track is a loop, so the
+// windows wrap around.
+std::vector<float> Master(const Mixer& m) {
+    const long n = long(m.Frames());
+    const long reach = kMusicRate / 100;
+    const double ceiling = DbToGain(kMusicPeak);
+    const auto wrap = [n](long i) { return size_t((i % n + n) % n); };
+    const size_t frames = m.Frames();
+    std::vector<float> out(frames * 2);
+    std::vector<double> need(frames), held(frames), sums(frames + 1);
+    // The gain before the limiter, raised on each pass by what the limiter
+    // took off the RMS.
+    double gain = 1.0;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (long i = 0; i < n; ++i) {
+            const double top = gain * std::max(std::fabs(m.left[size_t(i)]), std::fabs(m.right[size_t(i)]));
+            need[size_t(i)] = top > ceiling ? ceiling / top : 1.0;
+        }
+        // The lowest need within reach of each frame: a running minimum (a
+        // queue of rising needs, the lowest at its head).
+        std::vector<long> rising;
+        size_t head = 0;
+        for (long j = -2 * reach; j < n; ++j) {
+            const long at = j + reach;  // the frame entering the window
+            while (rising.size() > head && need[wrap(rising.back())] >= need[wrap(at)]) rising.pop_back();
+            rising.push_back(at);
+            if (rising[head] < j - reach) ++head;
+            if (j >= 0) held[size_t(j)] = need[wrap(rising[head])];
+        }
+        for (long i = 0; i < n; ++i) sums[size_t(i) + 1] = sums[size_t(i)] + held[size_t(i)];
+        // The sum of held over [a, b), wrapped.
+        const auto heldSum = [&](long a, long b) {
+            if (a < 0) return sums[size_t(n)] - sums[size_t(a + n)] + sums[size_t(b)];
+            if (b > n) return sums[size_t(n)] - sums[size_t(a)] + sums[size_t(b - n)];
+            return sums[size_t(b)] - sums[size_t(a)];
+        };
+        double energy = 0;
+        for (long i = 0; i < n; ++i) {
+            const double g = gain * heldSum(i - reach, i + reach + 1) / double(2 * reach + 1);
+            float& left = out[2 * size_t(i)];
+            float& right = out[2 * size_t(i) + 1];
+            left = float(m.left[size_t(i)] * g);
+            right = float(m.right[size_t(i)] * g);
+            energy += double(left) * left + double(right) * right;
+        }
+        const double rms = std::sqrt(energy / double(2 * n));
+        if (rms <= 0) break;
+        gain *= DbToGain(kMusicRms) / rms;
     }
     return out;
 }
