@@ -8,10 +8,8 @@
 #include <filesystem>
 
 #include <vorbis/vorbisfile.h>
-#if __has_include(<vorbis/vorbisenc.h>)
-#include <vorbis/vorbisenc.h>
-#define FIXTURES_HAVE_VORBISENC 1
-#endif
+
+#include "tools/datagen/OggEncoder.h"
 
 namespace qortest {
 
@@ -69,80 +67,13 @@ std::vector<int16_t> Tone(int frames, int channels, int period, int amplitude) {
     return out;
 }
 
-#ifdef FIXTURES_HAVE_VORBISENC
 bool CanEncodeOgg() { return true; }
 
 Bytes EncodeOgg(const std::vector<int16_t>& samples, int channels, int rate) {
-    Bytes out;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.5f) != 0) {
-        vorbis_info_clear(&vi);
-        return out;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 12345);
-    ogg_packet header, comments, codes;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codes);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codes);
-    ogg_page page;
-    auto put = [&](const ogg_page& p) {
-        out.insert(out.end(), p.header, p.header + p.header_len);
-        out.insert(out.end(), p.body, p.body + p.body_len);
-    };
-    while (ogg_stream_flush(&os, &page)) put(page);
-
-    const size_t frames = samples.size() / channels;
-    size_t done = 0;
-    bool finished = false;
-    while (!finished) {
-        size_t n = std::min<size_t>(1024, frames - done);
-        if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);
-        } else {
-            float** in = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (size_t f = 0; f < n; ++f)
-                for (int c = 0; c < channels; ++c)
-                    in[c][f] = samples[(done + f) * channels + c] / 32768.0f;
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page)) {
-                    put(page);
-                    if (ogg_page_eos(&page)) finished = true;
-                }
-            }
-        }
-        if (n == 0 && !finished) {
-            while (ogg_stream_flush(&os, &page)) put(page);
-            finished = true;
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    std::vector<float> interleaved(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) interleaved[i] = samples[i] / 32768.0f;
+    return EncodeOggVorbis(interleaved, channels, rate, 0.5f, 12345);
 }
-#else
-bool CanEncodeOgg() { return false; }
-Bytes EncodeOgg(const std::vector<int16_t>&, int, int) { return {}; }
-#endif
 
 Bytes DecodeOgg(const std::string& path, int* channels, int* rate) {
     Bytes out;

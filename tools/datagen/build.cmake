@@ -5,12 +5,12 @@ pkg_check_modules(FREETYPE2 IMPORTED_TARGET freetype2)
 
 option(QOR_GENERATE_DATA "Generate the game's data folder during the build" ON)
 
-if(NOT CAIRO_FOUND OR NOT FREETYPE2_FOUND OR NOT VORBISENC_FOUND)
-  message(WARNING "datagen needs cairo, freetype2 and vorbisenc; the data folder is not generated")
+if(NOT CAIRO_FOUND OR NOT FREETYPE2_FOUND)
+  message(WARNING "datagen needs cairo and freetype2; the data folder is not generated")
   set_target_properties(datagen PROPERTIES EXCLUDE_FROM_ALL TRUE)
   return()
 endif()
-target_link_libraries(datagen PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE2)
+target_link_libraries(datagen PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE2 PkgConfig::VORBISENC)
 
 # What the generated files depend on: the generator's own sources and the
 # definitions it writes through (glyph tables, level records, the imaging
