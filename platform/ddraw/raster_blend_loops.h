@@ -111,7 +111,10 @@ QOR_RASTER_LOOP inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_
 }
 
 // The colour a source texel is modulated by (0..255 channels) and the blend
-// factors of a Generic kind.
+// factors of a Generic kind. The loops take it by value: their own copy
+// lives in registers, where a reference would be read again for every
+// pixel (the pixels written might alias it), keeping the loop from
+// vectorising.
 struct Blending {
     uint16_t ca, cr, cg, cb;
     uint32_t fs, fd;
@@ -121,7 +124,7 @@ struct Blending {
 // target pixel `old`: the pixel written. SF and DF are the blend factors of a
 // Generic kind, 0 when they are only known at run time.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
-QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Raw old, uint32_t texel, const Blending& k) {
+QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Raw old, uint32_t texel, Blending k) {
     using F = Format<L>;
     using Raw = typename F::Raw;
     const uint32_t fs = SF ? SF : k.fs, fd = DF ? DF : k.fd;
@@ -167,12 +170,12 @@ QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Ra
 // n pixels blended in place, or from `in` to `out` apart.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
 QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict dst, int n, const uint32_t* __restrict src,
-                                     const Blending& k) {
+                                     Blending k) {
     for (int i = 0; i < n; ++i) dst[i] = BlendPixel<L, B, Mod, SF, DF>(dst[i], src[i], k);
 }
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
 QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict out, const typename Format<L>::Raw* __restrict in,
-                                     int n, const uint32_t* __restrict src, const Blending& k) {
+                                     int n, const uint32_t* __restrict src, Blending k) {
     for (int i = 0; i < n; ++i) out[i] = BlendPixel<L, B, Mod, SF, DF>(in[i], src[i], k);
 }
 
@@ -184,7 +187,7 @@ QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict out, co
 // pixel's result depends on its old value and its texel alone. (W is the
 // set's vector of 16-bit channels: a block is one step of its loop.)
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF, int W>
-QOR_RASTER_LOOP void BlendSpan(typename Format<L>::Raw* dst, int n, const uint32_t* __restrict src, const Blending& k) {
+QOR_RASTER_LOOP void BlendSpan(typename Format<L>::Raw* dst, int n, const uint32_t* __restrict src, Blending k) {
     using Raw = typename Format<L>::Raw;
     if (n < W) return BlendRun<L, B, Mod, SF, DF>(dst, n, src, k);
     Raw last[W];
