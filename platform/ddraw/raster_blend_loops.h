@@ -90,16 +90,16 @@ struct Format<PixelLayout::XRGB8888> {
 // colours (channel values and alphas 0..255).
 QOR_RASTER_LOOP inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
     switch (f) {
-        case 1: return 0;          // ZERO
-        case 2: return 255;        // ONE
-        case 3: return sc;         // SRCCOLOR
-        case 4: return 255 - sc;   // INVSRCCOLOR
-        case 5: return sa;         // SRCALPHA
-        case 6: return 255 - sa;   // INVSRCALPHA
-        case 7: return da;         // DESTALPHA
-        case 8: return 255 - da;   // INVDESTALPHA
-        case 9: return dc;         // DESTCOLOR
-        case 10: return 255 - dc;  // INVDESTCOLOR
+        case D3DBLEND_ZERO: return 0;
+        case D3DBLEND_ONE: return 255;
+        case D3DBLEND_SRCCOLOR: return sc;
+        case D3DBLEND_INVSRCCOLOR: return 255 - sc;
+        case D3DBLEND_SRCALPHA: return sa;
+        case D3DBLEND_INVSRCALPHA: return 255 - sa;
+        case D3DBLEND_DESTALPHA: return da;
+        case D3DBLEND_INVDESTALPHA: return 255 - da;
+        case D3DBLEND_DESTCOLOR: return dc;
+        case D3DBLEND_INVDESTCOLOR: return 255 - dc;
         default: return 255;
     }
 }
@@ -221,8 +221,10 @@ CombineFn PickForLayout(BlendKind b, uint32_t sf, uint32_t df, bool mod) {
         case BlendKind::Normal: return PickVariant<L, BlendKind::Normal>(mod);
         case BlendKind::Additive: return PickVariant<L, BlendKind::Additive>(mod);
         default:
-            if (sf == 2 && df == 6) return PickVariant<L, BlendKind::Generic, 2, 6>(mod);  // ONE, INVSRCALPHA
-            if (sf == 1 && df == 6) return PickVariant<L, BlendKind::Generic, 1, 6>(mod);  // ZERO, INVSRCALPHA
+            if (sf == D3DBLEND_ONE && df == D3DBLEND_INVSRCALPHA)
+                return PickVariant<L, BlendKind::Generic, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA>(mod);
+            if (sf == D3DBLEND_ZERO && df == D3DBLEND_INVSRCALPHA)
+                return PickVariant<L, BlendKind::Generic, D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA>(mod);
             return PickVariant<L, BlendKind::Generic>(mod);
     }
 }
