@@ -5,6 +5,10 @@
 //   an 800 x 600 background, two full-screen blended 800 x 600 pictures,
 //   300 blended 16 x 16 shots, 400 additive 8 x 8 particles, 60 rotated
 //   60 x 60 sprites and a line of text (40 blended 12 x 16 glyphs).
+// BusyFrame/Direct3DTinted is the same frame with the background and both
+// layers tinted as the game tints them in a red alert (green and blue at
+// half), so that every pixel of the three full-screen pictures is
+// modulated by the colour; FramePart/Direct3D/...Tinted the same alone.
 // The frame starts with the view the game sets every frame (screen pixels);
 // FramePart/... draws one kind of picture of the frame alone;
 // SmallDraw/Raster/... one small picture straight through the rasterizer,
@@ -62,6 +66,11 @@ public:
         particle_ = Make(8, 8, true), sprite_ = Make(60, 60, true), glyph_ = Make(12, 16, true);
         particle_->SetBlendMode(BlendAdditive);
     }
+    // The background's and layers' tint of a red alert at its deepest.
+    void TintAsRedAlert() {
+        background_->SetTint(1, 0.5f, 0.5f, 1);
+        layer_->SetTint(1, 0.5f, 0.5f, 1);
+    }
     ~GameFrame() {
         background_.reset(), layer_.reset(), shot_.reset(), particle_.reset(), sprite_.reset(), glyph_.reset();
         window_.reset();
@@ -111,6 +120,12 @@ void BusyFrameDirect3D(benchmark::State& state) {
     for (auto _ : state) frame.All();
 }
 
+void BusyFrameDirect3DTinted(benchmark::State& state) {
+    GameFrame frame;
+    frame.TintAsRedAlert();
+    for (auto _ : state) frame.All();
+}
+
 // The threads of this process (the "Threads:" line of /proc/self/status).
 int ProcessThreads() {
     FILE* f = std::fopen("/proc/self/status", "r");
@@ -151,9 +166,10 @@ void BusyFrameOpenGL(benchmark::State& state) {
 }
 
 // The parts of the frame alone.
-template <void (GameFrame::*Part)()>
+template <void (GameFrame::*Part)(), bool Tinted = false>
 void FramePartDirect3D(benchmark::State& state) {
     GameFrame frame;
+    if (Tinted) frame.TintAsRedAlert();
     for (auto _ : state) (frame.*Part)();
 }
 
@@ -279,8 +295,13 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 #define QOR_FRAME_BENCH(fn, name, unit) BENCHMARK(fn)->Name(name)->Unit(unit)->ComputeStatistics("min", Fastest)
 
 QOR_FRAME_BENCH(BusyFrameDirect3D, "BusyFrame/Direct3D", benchmark::kMillisecond);
+QOR_FRAME_BENCH(BusyFrameDirect3DTinted, "BusyFrame/Direct3DTinted", benchmark::kMillisecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Background>, "FramePart/Direct3D/Background", benchmark::kMicrosecond);
+QOR_FRAME_BENCH((FramePartDirect3D<&GameFrame::Background, true>), "FramePart/Direct3D/BackgroundTinted",
+                benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Layers>, "FramePart/Direct3D/Layers", benchmark::kMicrosecond);
+QOR_FRAME_BENCH((FramePartDirect3D<&GameFrame::Layers, true>), "FramePart/Direct3D/LayersTinted",
+                benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Shots>, "FramePart/Direct3D/Shots", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Particles>, "FramePart/Direct3D/Particles", benchmark::kMicrosecond);
 QOR_FRAME_BENCH(FramePartDirect3D<&GameFrame::Sprites>, "FramePart/Direct3D/Sprites", benchmark::kMicrosecond);

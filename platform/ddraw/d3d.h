@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "platform/ddraw/d3d_blend.h"
 #include "platform/ddraw/ddraw.h"
 
 #define D3D_OK DD_OK
@@ -36,16 +37,6 @@ enum D3DRENDERSTATETYPE : uint32_t {
 };
 constexpr uint32_t kRenderStateCount = 256;
 
-enum D3DBLEND : uint32_t {
-    D3DBLEND_ZERO = 1,
-    D3DBLEND_ONE = 2,
-    D3DBLEND_SRCCOLOR = 3,
-    D3DBLEND_INVSRCCOLOR = 4,
-    D3DBLEND_SRCALPHA = 5,
-    D3DBLEND_INVSRCALPHA = 6,
-    D3DBLEND_DESTALPHA = 7,
-    D3DBLEND_INVDESTALPHA = 8,
-};
 #define D3DCULL_NONE 1u
 
 enum D3DTEXTURESTAGESTATETYPE : uint32_t {

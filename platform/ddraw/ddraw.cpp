@@ -90,17 +90,6 @@ void FormatOfLayout(PixelLayout layout, DDPIXELFORMAT* f) {
     }
 }
 
-int BytesPerPixel(PixelLayout layout) {
-    switch (layout) {
-        case PixelLayout::RGB565:
-        case PixelLayout::RGB555:
-        case PixelLayout::ARGB4444: return 2;
-        case PixelLayout::XRGB8888:
-        case PixelLayout::ARGB8888: return 4;
-        default: return 0;
-    }
-}
-
 // ---------------------------------------------------------------- clipper
 HRESULT IDirectDrawClipper::SetHWnd(DWORD, HWND hwnd) {
     hwnd_ = hwnd;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/core/windows.h"
+#include "platform/ddraw/pixel_layout.h"
 
 // ---------------------------------------------------------------- results
 #define DD_OK S_OK
@@ -152,18 +153,9 @@ extern const GUID IID_IDirect3DRGBDevice;
 
 // ---------------------------------------------------------------- pixel formats
 // The formats the layer makes (surface formats and texture formats).
-enum class PixelLayout : uint8_t {
-    None,      // a primary: shows another surface's pixels, holds none
-    RGB565,    // 16-bit back buffer
-    RGB555,    // 16-bit back buffer (test switch) or texture
-    XRGB8888,  // 32-bit back buffer
-    ARGB8888,  // texture
-    ARGB4444,  // texture
-};
 // The layout a pixel format describes, or None when it is not one of ours.
 PixelLayout LayoutOfFormat(const DDPIXELFORMAT& format);
 void FormatOfLayout(PixelLayout layout, DDPIXELFORMAT* format);
-int BytesPerPixel(PixelLayout layout);
 
 class IDirectDraw7;
 class IDirectDrawClipper;

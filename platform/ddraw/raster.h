@@ -18,11 +18,19 @@
 // 1:1 axis-aligned rectangles (DrawTrianglePair). The blend loops are built
 // for several instruction sets and chosen at run time; every set gives the
 // same bytes.
+//
+// Its files: raster_fixed.h (the fixed-point set-up), raster_loops (the
+// choice of loops), raster_sample (sampling and span batches), raster_rect
+// (aligned rectangles and fills), raster.cpp (the triangle and quad walk),
+// raster_lines.cpp (points and lines), raster_blend* (the blend loops and
+// samplers of each instruction set). It knows of the surfaces it draws on
+// only their pixel layouts (pixel_layout.h).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/d3d_blend.h"
+#include "platform/ddraw/pixel_layout.h"
 
 namespace raster {
 
@@ -44,7 +52,7 @@ struct Texture {
 struct Pipeline {
     const Texture* texture = nullptr;  // null: opaque white
     bool blend = false;
-    uint32_t srcBlend = 2, dstBlend = 1;  // D3DBLEND numbers (ONE, ZERO)
+    uint32_t srcBlend = D3DBLEND_ONE, dstBlend = D3DBLEND_ZERO;
     bool wrapU = false, wrapV = false;
     bool linear = false;
     // Off: every primitive takes the general path (the fast paths' tests

@@ -9,7 +9,8 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/d3d_blend.h"
+#include "platform/ddraw/pixel_layout.h"
 
 // The blend loops' functions: uninstrumented in the wide sets' files (see
 // raster_blend_loops.h). Outside a sanitizer build it changes nothing.

@@ -90,16 +90,16 @@ struct Format<PixelLayout::XRGB8888> {
 // colours (channel values and alphas 0..255).
 QOR_RASTER_LOOP inline uint32_t Factor(uint32_t f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
     switch (f) {
-        case 1: return 0;          // ZERO
-        case 2: return 255;        // ONE
-        case 3: return sc;         // SRCCOLOR
-        case 4: return 255 - sc;   // INVSRCCOLOR
-        case 5: return sa;         // SRCALPHA
-        case 6: return 255 - sa;   // INVSRCALPHA
-        case 7: return da;         // DESTALPHA
-        case 8: return 255 - da;   // INVDESTALPHA
-        case 9: return dc;         // DESTCOLOR
-        case 10: return 255 - dc;  // INVDESTCOLOR
+        case D3DBLEND_ZERO: return 0;
+        case D3DBLEND_ONE: return 255;
+        case D3DBLEND_SRCCOLOR: return sc;
+        case D3DBLEND_INVSRCCOLOR: return 255 - sc;
+        case D3DBLEND_SRCALPHA: return sa;
+        case D3DBLEND_INVSRCALPHA: return 255 - sa;
+        case D3DBLEND_DESTALPHA: return da;
+        case D3DBLEND_INVDESTALPHA: return 255 - da;
+        case D3DBLEND_DESTCOLOR: return dc;
+        case D3DBLEND_INVDESTCOLOR: return 255 - dc;
         default: return 255;
     }
 }
@@ -111,7 +111,10 @@ QOR_RASTER_LOOP inline uint32_t GenericChannel(uint32_t sf, uint32_t df, uint32_
 }
 
 // The colour a source texel is modulated by (0..255 channels) and the blend
-// factors of a Generic kind.
+// factors of a Generic kind. The loops take it by value: their own copy
+// lives in registers, where a reference would be read again for every
+// pixel (the pixels written might alias it), keeping the loop from
+// vectorising.
 struct Blending {
     uint16_t ca, cr, cg, cb;
     uint32_t fs, fd;
@@ -121,7 +124,7 @@ struct Blending {
 // target pixel `old`: the pixel written. SF and DF are the blend factors of a
 // Generic kind, 0 when they are only known at run time.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
-QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Raw old, uint32_t texel, const Blending& k) {
+QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Raw old, uint32_t texel, Blending k) {
     using F = Format<L>;
     using Raw = typename F::Raw;
     const uint32_t fs = SF ? SF : k.fs, fd = DF ? DF : k.fd;
@@ -167,12 +170,12 @@ QOR_RASTER_LOOP inline typename Format<L>::Raw BlendPixel(typename Format<L>::Ra
 // n pixels blended in place, or from `in` to `out` apart.
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
 QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict dst, int n, const uint32_t* __restrict src,
-                                     const Blending& k) {
+                                     Blending k) {
     for (int i = 0; i < n; ++i) dst[i] = BlendPixel<L, B, Mod, SF, DF>(dst[i], src[i], k);
 }
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF>
 QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict out, const typename Format<L>::Raw* __restrict in,
-                                     int n, const uint32_t* __restrict src, const Blending& k) {
+                                     int n, const uint32_t* __restrict src, Blending k) {
     for (int i = 0; i < n; ++i) out[i] = BlendPixel<L, B, Mod, SF, DF>(in[i], src[i], k);
 }
 
@@ -184,7 +187,7 @@ QOR_RASTER_LOOP inline void BlendRun(typename Format<L>::Raw* __restrict out, co
 // pixel's result depends on its old value and its texel alone. (W is the
 // set's vector of 16-bit channels: a block is one step of its loop.)
 template <PixelLayout L, BlendKind B, bool Mod, uint32_t SF, uint32_t DF, int W>
-QOR_RASTER_LOOP void BlendSpan(typename Format<L>::Raw* dst, int n, const uint32_t* __restrict src, const Blending& k) {
+QOR_RASTER_LOOP void BlendSpan(typename Format<L>::Raw* dst, int n, const uint32_t* __restrict src, Blending k) {
     using Raw = typename Format<L>::Raw;
     if (n < W) return BlendRun<L, B, Mod, SF, DF>(dst, n, src, k);
     Raw last[W];
@@ -218,8 +221,10 @@ CombineFn PickForLayout(BlendKind b, uint32_t sf, uint32_t df, bool mod) {
         case BlendKind::Normal: return PickVariant<L, BlendKind::Normal>(mod);
         case BlendKind::Additive: return PickVariant<L, BlendKind::Additive>(mod);
         default:
-            if (sf == 2 && df == 6) return PickVariant<L, BlendKind::Generic, 2, 6>(mod);  // ONE, INVSRCALPHA
-            if (sf == 1 && df == 6) return PickVariant<L, BlendKind::Generic, 1, 6>(mod);  // ZERO, INVSRCALPHA
+            if (sf == D3DBLEND_ONE && df == D3DBLEND_INVSRCALPHA)
+                return PickVariant<L, BlendKind::Generic, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA>(mod);
+            if (sf == D3DBLEND_ZERO && df == D3DBLEND_INVSRCALPHA)
+                return PickVariant<L, BlendKind::Generic, D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA>(mod);
             return PickVariant<L, BlendKind::Generic>(mod);
     }
 }

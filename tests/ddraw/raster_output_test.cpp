@@ -1,7 +1,9 @@
 // The rasterizer's output kept byte for byte: scenes of every kind of
 // primitive the game draws (pictures 1:1 and flipped, turned and scaled
 // sprites, loose shaded triangles reaching past the guard band, lines and
-// points) are drawn on 16- and 32-bit targets and their bytes hashed. The
+// points) are drawn on 16- and 32-bit targets and their bytes hashed, and
+// pictures, sprites and full-screen layers once more tinted as the game
+// tints them (red alert, fades, lava glow, see-through). The
 // hashes were taken from the rasterizer as it stands; a change of speed
 // must leave them alone, and every instruction set must give them. A hash
 // changes only with a deliberate change of the drawing rules.
@@ -46,6 +48,10 @@ struct Blend {
 const Blend kBlends[] = {{false, 2, 1}, {true, 5, 6}, {true, 5, 6}, {true, 5, 7}, {true, 5, 2},
                          {true, 2, 6},  {true, 1, 6}, {true, 3, 4}};
 const uint32_t kColours[] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0x80FF8040u, 0xC0FFFFFFu, 0x00FFFFFFu};
+// The tinted scenes' colours: a red alert on its way and at its deepest,
+// fades, the lava's glow, see-through and faded pictures, black.
+const uint32_t kTints[] = {0xFFFFBFBFu, 0xFFFF7F7Fu, 0xFF808080u, 0xFF0C0C0Cu, 0xFFCCCCCCu,
+                           0x80FFFFFFu, 0xC0FF7F7Fu, 0x40808080u, 0xFF000000u};
 
 struct Scene {
     Scene(PixelLayout layout, uint32_t seed) : draws{seed}, bytes(static_cast<size_t>(kW * 4 + 8) * kH), texels(kTw * kTh) {
@@ -62,6 +68,20 @@ struct Scene {
         target.clipX0 = 3, target.clipY0 = 2, target.clipX1 = kW - 4, target.clipY1 = kH - 1;
         texture = raster::Texture{texels.data(), kTw, kTw, kTh};
     }
+    // The tinted scenes draw flat colours from kTints, and layers a picture
+    // of the target's size (its texels from a generator of their own, so
+    // the other scenes keep their draws).
+    void Tint() {
+        tinted = true;
+        layerTexels.resize(static_cast<size_t>(kW) * kH);
+        Draws noise{0x1A7E85u};
+        for (uint32_t& t : layerTexels) {
+            const uint32_t n = noise.Next();
+            const uint32_t a = (n >> 24) < 60 ? 0 : ((n >> 24) > 190 ? 255 : (n >> 24));
+            t = (a << 24) | ((n >> 4) & 0xFFFFFF);
+        }
+        layer = raster::Texture{layerTexels.data(), kW, kW, kH};
+    }
     raster::Pipeline Pipe(bool fastPaths) {
         const Blend& b = kBlends[draws.Next() % 8];
         raster::Pipeline p;
@@ -72,12 +92,16 @@ struct Scene {
         p.fastPaths = fastPaths;
         return p;
     }
-    uint32_t Colour(bool shaded) { return shaded ? draws.Next() : kColours[draws.Next() % 5]; }
+    uint32_t Colour(bool shaded) {
+        if (shaded) return draws.Next();
+        return tinted ? kTints[draws.Next() % (sizeof kTints / sizeof kTints[0])] : kColours[draws.Next() % 5];
+    }
     Draws draws;
     std::vector<uint8_t> bytes;
-    std::vector<uint32_t> texels;
+    std::vector<uint32_t> texels, layerTexels;
     raster::Target target;
-    raster::Texture texture;
+    raster::Texture texture, layer;
+    bool tinted = false;
 };
 
 // Pictures as the engine draws them: corners at whole pixels less a half,
@@ -156,6 +180,34 @@ void LinesAndPoints(Scene& s, bool fastPaths) {
     }
 }
 
+// Full-screen layers as the game scrolls them: a picture of the target's
+// size drawn 1:1 at a scrolled height, now and then flipped, a whole column
+// off, scaled a little or nudged off the pixel grid, each with one tint.
+void Layers(Scene& s, bool fastPaths) {
+    for (int i = 0; i < 16; ++i) {
+        raster::Pipeline pipe = s.Pipe(fastPaths);
+        if (pipe.texture) pipe.texture = &s.layer;
+        const double x = int(s.draws.Next() % 5) - 2 - 0.5, y = int(s.draws.Next() % kH) - kH / 2 - 0.5;
+        const double scale = s.draws.Next() % 5 == 0 ? s.draws.Uniform(0.9, 1.1) : 1.0;
+        const double nudge = s.draws.Next() % 6 == 0 ? s.draws.Uniform(-0.4, 0.4) : 0.0;
+        const bool flipX = s.draws.Next() % 3 == 0;
+        const uint32_t colour = s.Colour(false);
+        const double ul = flipX ? 1 : 0, ur = flipX ? 0 : 1, w = kW * scale, h = kH * scale;
+        const raster::Vertex c[4] = {{x + nudge, y, ul, 0, colour},
+                                     {x + nudge + w, y, ur, 0, colour},
+                                     {x + nudge, y + h, ul, 1, colour},
+                                     {x + nudge + w, y + h, ur, 1, colour}};
+        const raster::Vertex first[3] = {c[0], c[1], c[2]}, second[3] = {c[1], c[2], c[3]};
+        raster::DrawTrianglePair(s.target, pipe, first, second);
+    }
+}
+
+template <void (*Draw)(Scene&, bool)>
+void Tinted(Scene& s, bool fastPaths) {
+    s.Tint();
+    Draw(s, fastPaths);
+}
+
 struct Case {
     const char* name;
     void (*draw)(Scene&, bool);
@@ -172,6 +224,12 @@ const Case kCases[] = {
     {"triangles_8888", Triangles, PixelLayout::XRGB8888, 0x0F7901BB35949A5Eull},
     {"lines_points_565", LinesAndPoints, PixelLayout::RGB565, 0xB1C9995722B1D885ull},
     {"lines_points_8888", LinesAndPoints, PixelLayout::XRGB8888, 0xF5AE22A186A950B6ull},
+    {"tinted_pictures_565", Tinted<Pictures>, PixelLayout::RGB565, 0x2EC169ED495317A6ull},
+    {"tinted_pictures_8888", Tinted<Pictures>, PixelLayout::XRGB8888, 0xFB415300CEC9D590ull},
+    {"tinted_sprites_565", Tinted<Sprites>, PixelLayout::RGB565, 0x0AF0FE527649CE66ull},
+    {"tinted_sprites_8888", Tinted<Sprites>, PixelLayout::XRGB8888, 0x597F6E784BDA380Aull},
+    {"tinted_layers_565", Tinted<Layers>, PixelLayout::RGB565, 0x9FE3EC0B66D1A2C8ull},
+    {"tinted_layers_8888", Tinted<Layers>, PixelLayout::XRGB8888, 0x34D5D13EF225B6A5ull},
 };
 
 std::vector<uint8_t> Draw(const Case& c, bool fastPaths) {
