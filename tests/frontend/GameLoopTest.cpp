@@ -82,6 +82,8 @@ TEST_F(GameLoopTest, AStuckButtonCannotKeepTheEndingFromClosing) {
 
 TEST_F(GameLoopTest, WithoutALevelListTheGameEndsAtOnceWithNoBonusAndNoEnding) {
     const PreferencesBlock before = Preferences;
+    // A game that went on instead would be closed here.
+    virt::SetFrameLimit(500);
     RunGame(Eagle);
     EXPECT_EQ(virt::FramesPresented(), 0u);
     ASSERT_EQ(virt::MessageBoxes().size(), 1u);

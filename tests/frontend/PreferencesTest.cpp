@@ -296,12 +296,13 @@ TEST_F(PreferencesTest, ALinkAtAnyNameTheSaveMayUseIsNeverFollowed) {
 }
 
 TEST_F(PreferencesTest, InALongFolderTheTemporaryNameIsNeverTheFilesOwn) {
-    // A folder of 241 characters: "preferences.raw" fits in 259, the old
-    // temporary name does not.
+    // A folder of 241 characters (243 with its drive): "preferences.raw"
+    // fills 259, so a bound of 259 would cut the old temporary name to the
+    // file's own.
     const std::string root = std::filesystem::path(DiskPath("x")).parent_path().string();
-    const std::string name(241 - qortest::WindowsForm(root).size() - 1, 'f');
+    const std::string name(241 - root.size() - 1, 'f');
     const std::string folder = root + "/" + name;
-    ASSERT_EQ(qortest::WindowsForm(folder).size(), 241u);
+    ASSERT_EQ(folder.size(), 241u);
     std::filesystem::create_directories(folder);
     SetProgramFolderForTesting(qortest::WindowsForm(folder).c_str());
     PreferencesBlock old;

@@ -151,6 +151,8 @@ TEST_F(ProgramTest, WithoutALevelListPlayShowsABoxAndGoesBackToTheTitle) {
     MoveMouse(10, 10);
     Tap(kTitleConfirm, VK_RETURN);
     Tap(kTitleEnd + 15, VK_RETURN);
+    // A game that went on instead would be closed here.
+    virt::SetFrameLimit(1000);
     bool inGame = false;
     uint64_t backAt = 0;
     EveryFrame([&](uint64_t frame) {
