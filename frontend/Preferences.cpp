@@ -1,7 +1,9 @@
 #include "frontend/Preferences.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "engine/sound/QorSound.h"
 #include "engine/system/Paths.h"
@@ -34,44 +36,82 @@ int16_t Clamp(int16_t value, int16_t low, int16_t high) {
     return value;
 }
 
-// Writes the image and closes the file; true when every byte reached it.
+constexpr char kFileName[] = "preferences.raw";
+
+// Writes the image from the file's start and commits it to the disk; true
+// when every byte reached it. The file stays open.
 bool WriteImage(FILE* file, const uint8_t* image) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return false;
     bool ok = std::fwrite(image, 1, kPreferencesSize, file) == static_cast<size_t>(kPreferencesSize);
     ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    return ok && _commit(_fileno(file)) == 0;
 }
 
-// The file holds exactly the image.
-bool HoldsImage(const char* path, const uint8_t* image) {
-    FILE* file = PlatformFopen(path, "rb");
-    if (!file) return false;
+// The open file holds exactly the image.
+bool HoldsImage(FILE* file, const uint8_t* image) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return false;
     uint8_t back[kPreferencesSize + 1];
     const size_t n = std::fread(back, 1, sizeof back, file);
-    std::fclose(file);
     return n == static_cast<size_t>(kPreferencesSize) && std::memcmp(back, image, kPreferencesSize) == 0;
 }
 
-bool HostPath(const char* windowsPath, char* out, size_t size, bool lookUp) {
-    return lookUp ? ResolveHostPath(windowsPath, out, size) : WindowsPathToHost(windowsPath, out, size);
+// Closes the file; true when the close went well too.
+bool CloseFile(FILE* file, bool ok) { return std::fclose(file) == 0 && ok; }
+
+// A new temporary file in the program folder, created exclusively under a
+// name no other file, folder or link holds ("preferences.raw." and six
+// random letters), open for writing and reading. Null, with no file made,
+// when none can be created there.
+FILE* CreateTemporaryFile(char* path, size_t size) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Its own generator: the game's rand keeps its sequence.
+    std::random_device seed;
+    std::mt19937 generator(seed());
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        int n = std::snprintf(name, sizeof name, "%s.", kFileName);
+        for (int i = 0; i < 6; ++i) name[n++] = kLetters[pick(generator)];
+        name[n] = '\0';
+        // A path too long for the folder is empty, and no open takes it.
+        std::snprintf(path, size, "%s", MakeFullPath(name));
+        errno = 0;
+        if (FILE* file = PlatformFopen(path, "w+bx")) return file;
+        // Only a name already taken is worth another try.
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+void RemoveFile(const char* windowsPath) {
+    char path[kMaxPath];
+    if (ResolveHostPath(windowsPath, path, sizeof path)) std::remove(path);
 }
 
 // Puts the checked temporary file in the place of the old one (or removes
 // it when it cannot), so that the old file is either whole or replaced.
 bool ReplaceWith(const char* tempPath, const char* finalPath) {
-    char from[kMaxPath * 2];
-    char to[kMaxPath * 2];
-    if (!HostPath(tempPath, from, sizeof from, true)) return false;
+    char from[kMaxPath];
+    char to[kMaxPath];
     // An existing file of another letter case is the one replaced.
-    if (!HostPath(finalPath, to, sizeof to, true)) return false;
-    if (std::rename(from, to) == 0) return true;
-    std::remove(from);
+    if (ResolveHostPath(tempPath, from, sizeof from) && ResolveHostPath(finalPath, to, sizeof to) &&
+        std::rename(from, to) == 0)
+        return true;
+    RemoveFile(tempPath);
     return false;
 }
 
-void RemoveFile(const char* windowsPath) {
-    char path[kMaxPath * 2];
-    if (HostPath(windowsPath, path, sizeof path, true)) std::remove(path);
+// The last resort, where no temporary file can be made: the file itself is
+// written over from its start, never emptied first, so a write that fails
+// (a full disk) leaves its old bytes; only a write that went through sets
+// its length. A link in the file's place is never followed.
+void WriteInPlace(const char* finalPath, const uint8_t* image) {
+    FILE* file = PlatformFopen(finalPath, "r+bl");
+    // No file yet: a new one, with nothing old to lose.
+    if (!file && errno == ENOENT) file = PlatformFopen(finalPath, "w+bx");
+    if (!file) return;
+    const bool ok = WriteImage(file, image) && _chsize(_fileno(file), kPreferencesSize) == 0;
+    CloseFile(file, ok);
 }
 
 }  // namespace
@@ -103,7 +143,7 @@ void DecodePreferences(const uint8_t image[kPreferencesSize], PreferencesBlock* 
 }
 
 void LoadPreferences() {
-    FILE* file = PlatformFopen(MakeFullPath("preferences.raw"), "rb");
+    FILE* file = PlatformFopen(MakeFullPath(kFileName), "rb");
     if (!file) return;
     // A short file fills the start of the block; the rest keeps its values.
     uint8_t image[kPreferencesSize];
@@ -124,15 +164,18 @@ void SavePreferences() {
     uint8_t image[kPreferencesSize];
     EncodePreferences(Preferences, image);
     char finalPath[kMaxPath];
-    char tempPath[kMaxPath];
-    std::snprintf(finalPath, sizeof finalPath, "%s", MakeFullPath("preferences.raw"));
-    std::snprintf(tempPath, sizeof tempPath, "%s", MakeFullPath("preferences.raw.tmp"));
+    std::snprintf(finalPath, sizeof finalPath, "%s", MakeFullPath(kFileName));
+    if (finalPath[0] == '\0') return;
 
-    if (FILE* temp = PlatformFopen(tempPath, "wb")) {
-        if (WriteImage(temp, image) && HoldsImage(tempPath, image) && ReplaceWith(tempPath, finalPath)) return;
-        RemoveFile(tempPath);
+    char tempPath[kMaxPath];
+    if (FILE* temp = CreateTemporaryFile(tempPath, sizeof tempPath)) {
+        const bool written = WriteImage(temp, image) && HoldsImage(temp, image);
+        if (CloseFile(temp, written)) {
+            ReplaceWith(tempPath, finalPath);
+        } else {
+            RemoveFile(tempPath);
+        }
         return;
     }
-    // No temporary file here: the file itself, as a last resort.
-    if (FILE* file = PlatformFopen(finalPath, "wb")) WriteImage(file, image);
+    WriteInPlace(finalPath, image);
 }

@@ -13,10 +13,14 @@
 // leaves the defaults and the engine's master volumes alone.
 void LoadPreferences();
 
-// Writes the whole block. It goes to "preferences.raw.tmp" first, is read
-// back and checked, and only then replaces "preferences.raw", so a failed
-// or interrupted save leaves the old file whole. Where no temporary file
-// can be made, the file is written in place. Nothing is reported.
+// Writes the whole block. It goes to a new temporary file of a unique name
+// beside it first ("preferences.raw." and six letters, created exclusively,
+// so no name that anything else holds is ever opened), is committed to the
+// disk, read back and checked, and only then replaces "preferences.raw", so
+// a failed or interrupted save leaves the old file whole. Where no
+// temporary file can be made, the file is written over in place (never
+// emptied first, never through a link), and its length is set only after
+// the write went through. Nothing is reported.
 void SavePreferences();
 
 // The block's file image, field by field at its offsets.

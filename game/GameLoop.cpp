@@ -61,6 +61,9 @@ void RunGame(int way) {
     LoadLevel(1);
 
     for (;;) {
+        // A level list without a first level: back to the title (also when
+        // a continue finds the list gone).
+        if (LevelListEmpty) break;
         if (IsKeyDown(QorKeyCode::T)) {
             // y is drawn first.
             const int y = rand() % kScreenHeight;

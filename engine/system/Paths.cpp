@@ -9,10 +9,14 @@
 namespace {
 char programFolder[kMaxPath];
 char fullPath[kMaxPath];
+// The executable's name did not fit: there is no folder to put a path in.
+bool folderTooLong = false;
 }  // namespace
 
 void InitProgramFolder() {
-    if (GetModuleFileNameA(nullptr, programFolder, kMaxPath) == 0) programFolder[0] = '\0';
+    const DWORD length = GetModuleFileNameA(nullptr, programFolder, kMaxPath);
+    folderTooLong = length >= static_cast<DWORD>(kMaxPath);
+    if (length == 0 || folderTooLong) programFolder[0] = '\0';
     programFolder[kMaxPath - 1] = '\0';
     // Cut at the last backslash, searching from the end down to the second
     // character.
@@ -30,13 +34,18 @@ char* MakeFullPath(const char* path) {
     if (programFolder[0] == '\0') InitProgramFolder();
     if (!path) path = "";
     if (path[0] == '\\' || path[0] == ':' || path[0] == '/') ++path;
-    // A longer result is cut to kMaxPath - 1 characters and its terminator.
+    const bool drivePath = path[0] != '\0' && path[1] == ':';
+    if (folderTooLong && !drivePath) return fullPath;
+    // A result that does not fit is not cut: it stays empty.
     int length;
-    if (path[0] != '\0' && path[1] == ':')
+    if (drivePath)
         length = snprintf(fullPath, sizeof(fullPath), "%s", path);
     else
         length = snprintf(fullPath, sizeof(fullPath), "%s\\%s", programFolder, path);
-    if (length < 0) fullPath[0] = '\0';
+    if (length < 0 || length >= static_cast<int>(sizeof(fullPath))) {
+        memset(fullPath, 0, sizeof(fullPath));
+        return fullPath;
+    }
     for (char* c = fullPath; *c; ++c)
         if (*c == '/') *c = '\\';
     return fullPath;
@@ -45,6 +54,7 @@ char* MakeFullPath(const char* path) {
 const char* ProgramFolder() { return programFolder; }
 
 void SetProgramFolderForTesting(const char* folder) {
+    folderTooLong = false;
     snprintf(programFolder, sizeof(programFolder), "%s", folder ? folder : "");
 }
 

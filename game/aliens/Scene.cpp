@@ -58,8 +58,8 @@ void UpdateGameScene(int bannerX) {
         if (ScrollPosition <= -1.0f) ScrollPosition = -1.0f;
     }
 
-    // A level file that could not be read holds no alien: it counts as
-    // complete at once, and the next level is loaded.
+    // A level file that could not be read, or one without layers, holds no
+    // alien: it counts as complete at once, and the next level is loaded.
     if (LevelLoadFailed) {
         NextLevel();
         return;

@@ -74,14 +74,15 @@ void LoadSprites() {
     // holds, so they go first.
     FreeSprites();
     char key[16];
-    char value[256];
+    char value[kMaxPath];
     for (int n = 1; n < kAlienPictureCount; ++n) {
         std::snprintf(key, sizeof key, "A%d", n);
         if (!list.ReadIniString("ALIENSGFX", key, value, sizeof value)) break;
-        char path[kMaxPath];
-        // At most kMaxPath - 1 characters (13 of them the folder): a longer
-        // name is cut.
-        std::snprintf(path, sizeof path, "data\\sprites\\%.246s", value);
+        // A name that does not fit is not cut into another one: the path
+        // stays empty and the picture fails to load.
+        char path[kMaxPath + 16];
+        const int length = std::snprintf(path, sizeof path, "data\\sprites\\%s", value);
+        if (length < 0 || length >= kMaxPath) path[0] = '\0';
         QorGraphic* picture = CreatePicture();
         AlienPictures[n] = picture;
         if (picture) picture->LoadPicture(MakeFullPath(path), true, true);

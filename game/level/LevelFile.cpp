@@ -219,6 +219,9 @@ bool StartLevel(const char* path) {
     ScrollPosition = static_cast<float>(static_cast<int64_t>(CurrentLevel.GetLevelHeight()) + 80);
     if (LevelLayerCount <= 0) {
         ShowMessage("no layers in this level", "");
+        // Nothing in it can ever end: it counts as complete at once, as an
+        // unread file does.
+        LevelLoadFailed = true;
         return false;
     }
     SetUpLevelAliens();

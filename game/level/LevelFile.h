@@ -128,9 +128,9 @@ static_assert(sizeof(LevelMap) == kLevelFileSize, "the level record is the file 
 extern LevelMap CurrentLevel;
 // The layer count of the loaded level, copied by StartLevel.
 extern int LevelLayerCount;
-// Set by StartLevel: true when the level file could not be read. The level
-// then holds no live alien, and the scene driver counts it complete at once.
-// A file read whole with no layers leaves it false (that level never ends).
+// Set by StartLevel: true when the level file could not be read or holds
+// no layers. The level then holds no live alien, and the scene driver
+// counts it complete at once.
 extern bool LevelLoadFailed;
 
 // Loads a level file (an absolute path) into CurrentLevel and sets up its

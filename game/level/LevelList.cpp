@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/system/Paths.h"
+#include "engine/system/SystemServices.h"
 #include "engine/system/Timer.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
@@ -19,6 +20,7 @@
 QorIniFile LevelList;
 int LevelNumber = 1;
 uint8_t GameFinished;
+bool LevelListEmpty;
 int LevelFireOdds = 600;
 int MaxDivers = 2;
 int LevelBackground;
@@ -32,6 +34,7 @@ RunStateRegistration levelListReset([] {
     LevelList.LoadIniFile(nullptr);
     LevelNumber = 1;
     GameFinished = 0;
+    LevelListEmpty = false;
     LevelFireOdds = 600;
     MaxDivers = 2;
     LevelBackground = 0;
@@ -68,7 +71,18 @@ bool LoadLevel(int n) {
 
     char key[16];
     char value[kMaxPath];
+    LevelListEmpty = false;
     if (!LevelList.ReadIniString("DATA", Key(key, sizeof key, 'L', n), value, sizeof value)) {
+        if (n == 1) {
+            // A list without a first level (missing, unreadable or empty)
+            // is no won game: the game ends with no bonus and no ending.
+            // The box names the list by its absolute path, as the level
+            // file's box does; by its own name when that path is too long.
+            const char* full = MakeFullPath(path);
+            ShowMessage(full[0] ? full : path, "no levels in this level list");
+            LevelListEmpty = true;
+            return false;
+        }
         // The end of the list: the game is won.
         if (PlayerShip) PlayerShip->scrollMode = 0;
         GameFinished = 1;

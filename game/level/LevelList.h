@@ -10,6 +10,9 @@
 extern QorIniFile LevelList;      // the level list last loaded
 extern int LevelNumber;           // the current level
 extern uint8_t GameFinished;      // 1 once the list has no entry for the level asked for
+// True after LoadLevel found no level 1 in the list: the game ends at once,
+// back to the title, without the bonus or the ending.
+extern bool LevelListEmpty;
 extern int LevelFireOdds;         // "D" after its adjustments
 extern int MaxDivers;             // "K" after its clamp
 extern int LevelBackground;       // "B" (a BackgroundKind)
@@ -21,6 +24,8 @@ extern LevelLayer ExtraAliens;
 
 // Loads level n of the current way and scene set; false when the list has
 // no level n (the game is then finished) or the game was already finished.
+// A list with no level 1 finishes nothing: it shows a message box naming
+// the list and sets LevelListEmpty.
 bool LoadLevel(int n);
 // LevelNumber + 1, then LoadLevel(LevelNumber).
 void NextLevel();

@@ -102,8 +102,10 @@ void FreeSoundBank() {
 
 void PlayMusic(const char* file) {
     if (!file) return;
-    char name[kMaxPath];
-    std::snprintf(name, sizeof name, "%s", file);
+    // A name longer than any path is not cut into another one: it stays
+    // empty, and its stream fails to open.
+    char name[kMaxPath] = {};
+    if (std::strlen(file) < sizeof name) std::memcpy(name, file, std::strlen(file) + 1);
     if (std::strcmp(name, LastMusicName) == 0 && SoundBank[MusicStream]) return;
     std::memcpy(LastMusicName, name, sizeof LastMusicName);
     DeleteSlot(MusicStream);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/core/windows.h"
+#include "platform/host/host.h"
 
 namespace {
 
@@ -114,12 +115,13 @@ FILE* PlatformFopen(const char* windowsPath, const char* mode) {
         errno = ENAMETOOLONG;
         return nullptr;
     }
-    // Text and binary modes are one on Linux.
+    // Text and binary modes are one on Linux; "l" is this layer's own.
     char hostMode[16];
     size_t n = 0;
     for (const char* m = mode; *m && n + 1 < sizeof(hostMode); ++m)
-        if (*m != 't') hostMode[n++] = *m;
+        if (*m != 't' && *m != 'l') hostMode[n++] = *m;
     hostMode[n] = '\0';
+    const bool exclusive = std::strchr(hostMode, 'x') != nullptr;
 
     // The file is opened without blocking and looked at before anything is
     // read or truncated: a named pipe would block the open (or the first
@@ -129,9 +131,15 @@ FILE* PlatformFopen(const char* windowsPath, const char* mode) {
     int flags = update ? O_RDWR : (hostMode[0] == 'r' ? O_RDONLY : O_WRONLY);
     if (hostMode[0] == 'w' || hostMode[0] == 'a') flags |= O_CREAT;
     if (hostMode[0] == 'a') flags |= O_APPEND;
-    if (std::strchr(hostMode, 'x')) flags |= O_EXCL;
+    // An exclusive create never follows a link, even a dangling one.
+    if (exclusive) flags |= O_EXCL | O_NOFOLLOW;
+    if (std::strchr(mode, 'l')) flags |= O_NOFOLLOW;
     if (hostMode[0] != 'r' && hostMode[0] != 'w' && hostMode[0] != 'a') {
         errno = EINVAL;
+        return nullptr;
+    }
+    if (exclusive && host::ForcedFailure("PlatformFopen.Exclusive")) {
+        errno = EACCES;
         return nullptr;
     }
     const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -157,4 +165,16 @@ FILE* PlatformFopen(const char* windowsPath, const char* mode) {
         return nullptr;
     }
     return file;
+}
+
+int _fileno(FILE* file) { return file ? fileno(file) : -1; }
+
+int _commit(int handle) { return fsync(handle) == 0 ? 0 : -1; }
+
+int _chsize(int handle, long size) {
+    if (size < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ftruncate(handle, static_cast<off_t>(size)) == 0 ? 0 : -1;
 }

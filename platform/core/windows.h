@@ -468,7 +468,16 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR paramet
 // path is turned into a Linux one ("\" to "/", the drive letter to the root),
 // a directory is refused as Windows refuses it, and where the exact name does
 // not exist a case-insensitive match is tried component by component.
+// Beyond the C modes: "x" (with "w") creates the file new and exclusive, so
+// that a name taken by anything (a file, a folder, a symbolic link) is never
+// opened; "l" refuses a symbolic link at the file's own name.
 FILE* PlatformFopen(const char* windowsPath, const char* mode);
+// The C runtime's file handle calls: the handle of a stream, the commit of
+// its written bytes to the disk (after fflush), and the setting of its
+// length. _commit and _chsize return 0 on success, -1 with errno otherwise.
+int _fileno(FILE* file);
+int _commit(int handle);
+int _chsize(int handle, long size);
 // The Linux form of a Windows-form path (no lookup). Returns false when it
 // does not fit in outSize.
 bool WindowsPathToHost(const char* windowsPath, char* out, size_t outSize);

@@ -283,8 +283,8 @@ TEST_F(LoadTest, PictureNameRules) {
     EXPECT_TRUE(pic.LoadPicture(Write("dir.png/inner.tga", tga).c_str(), true, true));
     EXPECT_EQ(pic.GetPictureWidth(), 20);
     std::filesystem::remove_all(dir.Path("dir.png"));
-    // A name longer than the field is not loaded.
-    EXPECT_FALSE(pic.LoadPicture(std::string(300, 'a').append(".tga").c_str(), true, true));
+    // A name longer than the field (the system's path limit) is not loaded.
+    EXPECT_FALSE(pic.LoadPicture(std::string(kMaxPath, 'a').append(".tga").c_str(), true, true));
     EXPECT_STREQ(pic.FileName(), "");
 }
 

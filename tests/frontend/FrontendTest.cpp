@@ -34,6 +34,18 @@ void FrontendTest::SetUp() {
     LoadSoundBank();
 }
 
+void FrontendTest::WriteOneLevelList(const std::string& way, bool more) const {
+    auto level = NewLevel();
+    level->layerCount = 1;
+    level->layers[0].startPosition = 100000;
+    ASSERT_TRUE(WriteLevel("data\\levels\\l1.lvl", *level));
+    level->layers[0].startPosition = -100000;
+    ASSERT_TRUE(WriteLevel("data\\levels\\l2.lvl", *level));
+    std::vector<std::string> lines = {"[DATA]", "L1=data\\levels\\l1.lvl"};
+    if (more) lines.push_back("L2=data\\levels\\l2.lvl");
+    ASSERT_TRUE(WriteIni("data\\levels\\scene1\\" + way + "\\levels.ini", CrLf(lines)));
+}
+
 uint64_t FrontendTest::MenuSoundPlays() {
     uint64_t plays = 0;
     for (const dsound::BufferView& buffer : dsound::Buffers())

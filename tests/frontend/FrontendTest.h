@@ -18,6 +18,13 @@ protected:
         SetUp();
     }
 
+    // Level 1 of the way's list (scene set 1): one empty layer, started
+    // from the first frame, so the level is complete in its first frame and,
+    // with no second level, the game is finished. With `more`, a level
+    // follows whose one layer never starts (the scroll stops at -1), so it
+    // never ends.
+    void WriteOneLevelList(const std::string& way = "eagle", bool more = false) const;
+
     // Plays of GotBonusSound so far.
     static uint64_t MenuSoundPlays();
 

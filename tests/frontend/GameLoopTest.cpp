@@ -29,20 +29,6 @@ namespace {
 
 class GameLoopTest : public FrontendTest {
 protected:
-    // Level 1 of the Eagle list: one empty layer, started from the first
-    // frame. With `more`, a level follows whose one layer never starts (the
-    // scroll stops at -1), so it never ends.
-    void WriteOneLevelList(bool more = false) {
-        auto level = NewLevel();
-        level->layerCount = 1;
-        level->layers[0].startPosition = 100000;
-        ASSERT_TRUE(WriteLevel("data\\levels\\l1.lvl", *level));
-        level->layers[0].startPosition = -100000;
-        ASSERT_TRUE(WriteLevel("data\\levels\\l2.lvl", *level));
-        std::vector<std::string> lines = {"[DATA]", "L1=data\\levels\\l1.lvl"};
-        if (more) lines.push_back("L2=data\\levels\\l2.lvl");
-        ASSERT_TRUE(WriteIni("data\\levels\\scene1\\eagle\\levels.ini", CrLf(lines)));
-    }
     static bool EndingMusicStarted() { return std::strstr(LastMusicName, "congrats.ogg") != nullptr; }
     static bool PixelLit(int x, int y) { return (virt::LastFrame().Rgb(x, y) & 0xFF0000u) >= 0xC00000u; }
 };
@@ -78,17 +64,41 @@ TEST_F(GameLoopTest, TheEndingWaitsForTheLastDebrisThenFadesOverNinetyNineFrames
 }
 
 TEST_F(GameLoopTest, AStuckButtonCannotKeepTheEndingFromClosing) {
-    // No level list: the game is finished from the start and its first
-    // frame opens the ending, whose waits handle no message.
+    // The one level ends in its first frame, the game is finished and the
+    // next frame opens the ending, whose waits handle no message.
+    WriteOneLevelList();
     Press(VK_LBUTTON);
-    AfterPolls(50, [] { virt::RequestClose(); });
+    bool closing = false;
+    EveryFrame([&](uint64_t) {
+        if (GameFinished != 1 || closing) return;
+        closing = true;
+        AfterPolls(50, [] { virt::RequestClose(); });
+    });
     RunGame(Eagle);
+    EXPECT_TRUE(closing);
     EXPECT_TRUE(GameWindow->IsQuitRequested());
     EXPECT_EQ(PlayerShip, nullptr);
 }
 
+TEST_F(GameLoopTest, WithoutALevelListTheGameEndsAtOnceWithNoBonusAndNoEnding) {
+    const PreferencesBlock before = Preferences;
+    // A game that went on instead would be closed here.
+    virt::SetFrameLimit(500);
+    RunGame(Eagle);
+    EXPECT_EQ(virt::FramesPresented(), 0u);
+    ASSERT_EQ(virt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(virt::MessageBoxes()[0].caption, FullPath("data\\levels\\scene1\\eagle\\levels.ini"));
+    EXPECT_EQ(virt::MessageBoxes()[0].text, "no levels in this level list");
+    EXPECT_EQ(GameFinished, 0);
+    EXPECT_FALSE(EndingMusicStarted());
+    EXPECT_EQ(std::memcmp(&before, &Preferences, sizeof before), 0);
+    EXPECT_EQ(PlayerShip, nullptr);
+    EXPECT_EQ(Effects, nullptr);
+    EXPECT_FALSE(GameWindow->IsQuitRequested());
+}
+
 TEST_F(GameLoopTest, EscapeEmptiesTheEnergyAndLeadsToTheGameOver) {
-    WriteOneLevelList(true);
+    WriteOneLevelList("eagle", true);
     float energy = -1;
     Tap(5, VK_ESCAPE);
     AtFrame(7, [&] { energy = PlayerShip->energy; });
@@ -102,7 +112,7 @@ TEST_F(GameLoopTest, EscapeEmptiesTheEnergyAndLeadsToTheGameOver) {
 }
 
 TEST_F(GameLoopTest, TheShakeMovesOnlyTheBackgroundForEightyFrames) {
-    WriteOneLevelList(true);
+    WriteOneLevelList("eagle", true);
     // Red vertical stripes 4 pixels wide: the background's x offset is the
     // stripes' phase. The score line, white, is drawn after the background.
     std::vector<uint32_t> stripes(64 * 64);
@@ -140,7 +150,7 @@ TEST_F(GameLoopTest, TheShakeMovesOnlyTheBackgroundForEightyFrames) {
 }
 
 TEST_F(GameLoopTest, TheScoreLineFadesInWithPointsAndOutWithoutThem) {
-    WriteOneLevelList(true);
+    WriteOneLevelList("eagle", true);
     ASSERT_TRUE(WritePicture("data\\gfx\\jungle.tga", 64, 64, 0xFF000000u));
     ASSERT_TRUE(WritePicture("data\\gfx\\trebuchet.tga", 256, 128, 0xFFFFFFFFu));
     TextFont = new QorFont(MakeFullPath("data\\gfx\\trebuchet.tga"), TextFontGlyphs);

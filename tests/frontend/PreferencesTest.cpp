@@ -8,10 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frontend/Preferences.h"
 #include "game/SharedState.h"
 #include "support/files.h"
+#include "engine/system/Paths.h"
+#include "platform/host/virtual/virtual.h"
 #include "support/game/GameTest.h"
 
 namespace {
@@ -23,10 +26,43 @@ protected:
         EncodePreferences(block, image);
         return std::string(reinterpret_cast<const char*>(image), kPreferencesSize);
     }
-    std::string FileBytes() const {
-        qortest::Bytes bytes = qortest::ReadBytes(DiskPath("preferences.raw"));
+    // What the saves left beside "preferences.raw" in the folder.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DiskPath(""))) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("preferences.raw.", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
+    std::string Bytes(const std::string& relative) const {
+        qortest::Bytes bytes = qortest::ReadBytes(DiskPath(relative));
         return std::string(bytes.begin(), bytes.end());
     }
+    std::string FileBytes() const { return Bytes("preferences.raw"); }
+};
+
+// Limits every file the process writes to `bytes` (SIGXFSZ ignored, so a
+// write beyond fails as on a full disk) until the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
 };
 
 int16_t Int16At(const std::string& bytes, size_t at) {
@@ -136,7 +172,7 @@ TEST_F(PreferencesTest, SavesTheWholeBlockAtItsOffsets) {
     EXPECT_EQ(Int16At(bytes, 80), 2);
     EXPECT_EQ(static_cast<uint8_t>(bytes[82]), 0x5A);
     EXPECT_EQ(static_cast<uint8_t>(bytes[83]), 0xA5);
-    EXPECT_FALSE(qortest::FileExists(DiskPath("preferences.raw.tmp")));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 
     // And back: the saved file loads as the block that was saved.
     const PreferencesBlock saved = Preferences;
@@ -153,28 +189,141 @@ TEST_F(PreferencesTest, ASaveThatFailsHalfwayLeavesTheOldFileWhole) {
 
     // A disk that takes 40 bytes and no more: the temporary file opens, its
     // write stops halfway.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Preferences.BestScores[0][1][2] = 1;
-    SavePreferences();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
+    {
+        FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.ok());
+        Preferences.BestScores[0][1][2] = 1;
+        SavePreferences();
+    }
     EXPECT_EQ(FileBytes(), oldImage);
-    EXPECT_FALSE(qortest::FileExists(DiskPath("preferences.raw.tmp")));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
-TEST_F(PreferencesTest, WithoutATemporaryFileTheFileIsWrittenInPlace) {
+TEST_F(PreferencesTest, AFolderAtTheOldTemporaryNameIsLeftAlone) {
     ASSERT_TRUE(WriteFile("preferences.raw", Image(PreferencesBlock{})));
-    // A folder in the temporary file's place cannot be opened as a file.
     std::filesystem::create_directory(DiskPath("preferences.raw.tmp"));
     Preferences.SceneSet = 2;
     SavePreferences();
     EXPECT_EQ(FileBytes(), Image(Preferences));
+    EXPECT_TRUE(std::filesystem::is_directory(DiskPath("preferences.raw.tmp")));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"preferences.raw.tmp"});
+}
+
+TEST_F(PreferencesTest, WithoutATemporaryFileTheFileIsWrittenInPlace) {
+    // An old file of any length, or none: afterwards exactly the image.
+    const std::string defaults = Image(PreferencesBlock{});
+    for (const std::string& old : {defaults, defaults.substr(0, 10), defaults + std::string(16, 'x'),
+                                   std::string("none")}) {
+        SCOPED_TRACE(old.size());
+        virt::Reset();
+        std::filesystem::remove(DiskPath("preferences.raw"));
+        if (old != "none") {
+            ASSERT_TRUE(WriteFile("preferences.raw", old));
+        }
+        virt::FailCall("PlatformFopen.Exclusive", -1);
+        Preferences.SceneSet = 2;
+        SavePreferences();
+        EXPECT_EQ(FileBytes(), old == "none" ? std::string() : Image(Preferences));
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PreferencesTest, AFullDiskDuringTheInPlaceWriteKeepsTheOldFile) {
+    PreferencesBlock old;
+    old.BestScores[1][2][0] = 424242;
+    const std::string oldImage = Image(old);
+    // A folder at the old temporary name and no new file to be made: the
+    // save writes in place.
+    std::filesystem::create_directory(DiskPath("preferences.raw.tmp"));
+    for (rlim_t room : {rlim_t{0}, rlim_t{40}}) {
+        SCOPED_TRACE(room);
+        virt::Reset();
+        ASSERT_TRUE(WriteFile("preferences.raw", oldImage));
+        virt::FailCall("PlatformFopen.Exclusive", -1);
+        Preferences = PreferencesBlock{};
+        {
+            FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.ok());
+            SavePreferences();
+        }
+        // Never emptied: its 84 bytes, the old ones past what was written.
+        const std::string bytes = FileBytes();
+        ASSERT_EQ(bytes.size(), 84u);
+        EXPECT_EQ(bytes.substr(room), oldImage.substr(room));
+    }
+}
+
+TEST_F(PreferencesTest, ALinkAtAnyNameTheSaveMayUseIsNeverFollowed) {
+    const std::string precious = "not the preferences";
+    struct Case {
+        const char* name;
+        const char* link;   // the name planted
+        bool target;        // the link points at an existing file
+        bool inPlace;       // no temporary file can be made
+        bool saved;         // "preferences.raw" holds the image afterwards
+    } cases[] = {
+        {"at the file", "preferences.raw", true, false, true},
+        {"at the old temporary name", "preferences.raw.tmp", true, false, true},
+        {"dangling, at the old temporary name", "preferences.raw.tmp", false, false, true},
+        {"at the file, written in place", "preferences.raw", true, true, false},
+        {"dangling, at the file, written in place", "preferences.raw", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        virt::Reset();
+        std::filesystem::remove(DiskPath("preferences.raw"));
+        std::filesystem::remove(DiskPath("preferences.raw.tmp"));
+        std::filesystem::remove(DiskPath("target"));
+        if (c.target) {
+            ASSERT_TRUE(WriteFile("target", precious));
+        }
+        std::filesystem::create_symlink(DiskPath("target"), DiskPath(c.link));
+        if (c.inPlace) virt::FailCall("PlatformFopen.Exclusive", -1);
+        Preferences.SceneSet = 2;
+        SavePreferences();
+        if (c.target) {
+            EXPECT_EQ(Bytes("target"), precious);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(DiskPath("target")));
+        }
+        if (c.saved) {
+            EXPECT_FALSE(std::filesystem::is_symlink(DiskPath("preferences.raw")));
+            EXPECT_EQ(FileBytes(), Image(Preferences));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(DiskPath(c.link)));
+        }
+    }
+}
+
+TEST_F(PreferencesTest, InALongFolderTheTemporaryNameIsNeverTheFilesOwn) {
+    // A folder of 241 characters (243 with its drive): "preferences.raw"
+    // fills 259, so a bound of 259 would cut the old temporary name to the
+    // file's own.
+    const std::string root = std::filesystem::path(DiskPath("x")).parent_path().string();
+    const std::string name(241 - root.size() - 1, 'f');
+    const std::string folder = root + "/" + name;
+    ASSERT_EQ(folder.size(), 241u);
+    std::filesystem::create_directories(folder);
+    SetProgramFolderForTesting(qortest::WindowsForm(folder).c_str());
+    PreferencesBlock old;
+    old.BestScores[0][0][0] = 777;
+    const std::string oldImage = Image(old);
+    ASSERT_TRUE(WriteFile(name + "/preferences.raw", oldImage));
+    auto bytes = [&] { return Bytes(name + "/preferences.raw"); };
+    // A failed save keeps the old file.
+    {
+        FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.ok());
+        SavePreferences();
+    }
+    EXPECT_EQ(bytes(), oldImage);
+    // A good one replaces it, and leaves nothing beside it.
+    Preferences.SceneSet = 2;
+    SavePreferences();
+    EXPECT_EQ(bytes(), Image(Preferences));
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists();
+    EXPECT_EQ(entries, 1u);
 }
 
 }  // namespace

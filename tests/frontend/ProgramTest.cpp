@@ -3,10 +3,14 @@
 // title, the way screen and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "FrontendTest.h"
 #include "engine/window/QorWindow.h"
+#include "frontend/Preferences.h"
 #include "frontend/Program.h"
 #include "frontend/StartDialog.h"
 #include "frontend/TitleScreen.h"
@@ -100,9 +104,11 @@ TEST_F(ProgramTest, EscapeOnTheWayScreenGoesBackToTheTitle) {
 }
 
 TEST_F(ProgramTest, TwoGamesInOneRunShareTheFontAndLoadThePathsAgain) {
-    // Without a level list a game is finished at once: 50000 points, the
-    // ending, fire, and the title again. Space, tapped every 30 frames,
-    // confirms Play, confirms the way and ends the ending.
+    // A list of one level whose one empty layer has started: the game is
+    // finished in its first frame: 50000 points, the ending, fire, and the
+    // title again. Space, tapped every 30 frames, confirms Play, confirms
+    // the way and ends the ending.
+    WriteOneLevelList();
     LevelLayer path{};
     ASSERT_TRUE(WriteLayer("data\\kamikaze\\kami0.spl", path));
     virt::SetDialogScript({virt::ClickOn(PlayButton)});
@@ -135,6 +141,39 @@ TEST_F(ProgramTest, TwoGamesInOneRunShareTheFontAndLoadThePathsAgain) {
     const std::string saved = Saved();
     ASSERT_EQ(saved.size(), 84u);
     EXPECT_EQ(static_cast<uint8_t>(saved[12]) | static_cast<uint8_t>(saved[13]) << 8, 50000);
+}
+
+TEST_F(ProgramTest, WithoutALevelListPlayShowsABoxAndGoesBackToTheTitle) {
+    // No data folder at all. Play, the way, the box, and the title again,
+    // closed once its menu shows; the best scores saved are the defaults.
+    std::filesystem::remove_all(DiskPath("data"));
+    virt::SetDialogScript({virt::ClickOn(PlayButton)});
+    MoveMouse(10, 10);
+    Tap(kTitleConfirm, VK_RETURN);
+    Tap(kTitleEnd + 15, VK_RETURN);
+    // A game that went on instead would be closed here.
+    virt::SetFrameLimit(1000);
+    bool inGame = false;
+    uint64_t backAt = 0;
+    EveryFrame([&](uint64_t frame) {
+        if (!backAt && !virt::MessageBoxes().empty()) {
+            backAt = frame;
+            CloseAt(frame + 30);
+        }
+        inGame = inGame || PlayerShip != nullptr;
+    });
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_GT(backAt, 0u);
+    EXPECT_FALSE(inGame);
+    std::vector<std::string> texts;
+    for (const auto& box : virt::MessageBoxes()) texts.push_back(box.text);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "no levels in this level list"), 1);
+    EXPECT_EQ(GameFinished, 0);
+    PreferencesBlock saved{};
+    const std::string bytes = Saved();
+    ASSERT_EQ(bytes.size(), 84u);
+    DecodePreferences(reinterpret_cast<const uint8_t*>(bytes.data()), &saved);
+    EXPECT_EQ(std::memcmp(saved.BestScores, PreferencesBlock{}.BestScores, sizeof saved.BestScores), 0);
 }
 
 TEST_F(ProgramTest, TheJoystickIsUsedOnlyWhenTheGamepadByteIsOne) {

@@ -123,7 +123,10 @@ TEST_F(ScreenshotTest, GameOver) {
 }
 
 TEST_F(ScreenshotTest, Ending) {
+    // A list of one level whose one empty layer has started: the game is
+    // finished in its first frame.
     UseGeneratedData(false);
+    WriteOneLevelList("dragon");
     Preferences.ChosenWay = Dragon;
     ShootAt(99 + 30, "ending");
     RunGame(Dragon);

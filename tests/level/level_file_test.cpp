@@ -60,7 +60,7 @@ struct FileCase {
     size_t size;
     std::function<void(LevelImage&)> damage;
     bool loads;           // StartLevel's result
-    bool failed;          // LevelLoadFailed
+    bool failed;          // LevelLoadFailed: the level counts as complete at once
     int layerCount;       // LevelLayerCount afterwards
     bool noLayersBox;     // the one box of a level without layers
 };
@@ -75,8 +75,8 @@ TEST_F(LevelFileTest, SizesAndLayerCountsGiveTheirBoxesAndResults) {
         {"one byte short", 238119, none, false, true, 0, false},
         {"empty", 0, none, false, true, 0, false},
         {"one byte longer", 238121, none, true, false, 1, false},
-        {"no layers", sizeof(LevelImage), [](LevelImage& l) { l.layerCount = 0; }, false, false, 0, true},
-        {"negative count", sizeof(LevelImage), [](LevelImage& l) { l.layerCount = -1; }, false, false, 0, true},
+        {"no layers", sizeof(LevelImage), [](LevelImage& l) { l.layerCount = 0; }, false, true, 0, true},
+        {"negative count", sizeof(LevelImage), [](LevelImage& l) { l.layerCount = -1; }, false, true, 0, true},
         {"33 layers", sizeof(LevelImage), [](LevelImage& l) { l.layerCount = 33; }, true, false, 32, false},
         {"40 layers", sizeof(LevelImage), [](LevelImage& l) { l.layerCount = 40; }, true, false, 32, false},
     };
@@ -91,7 +91,7 @@ TEST_F(LevelFileTest, SizesAndLayerCountsGiveTheirBoxesAndResults) {
         EXPECT_EQ(LevelLoadFailed, c.failed);
         EXPECT_EQ(LevelLayerCount, c.layerCount);
         EXPECT_EQ(CurrentLevel.GetLayerCount(), c.layerCount);
-        if (c.failed) {
+        if (c.failed && !c.noLayersBox) {
             EXPECT_EQ(RecordedBoxes(), sizeBoxes);
             EXPECT_EQ(LiveAliens(), 0);
         } else {

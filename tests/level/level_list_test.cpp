@@ -7,6 +7,7 @@
 #include "engine/system/Paths.h"
 #include "game/SharedState.h"
 #include "game/aliens/AlienStates.h"
+#include "game/aliens/Scene.h"
 #include "game/level/LevelList.h"
 #include "game/scenery/Banner.h"
 #include "game/ship/Ship.h"
@@ -119,11 +120,86 @@ TEST_F(LevelListTest, TheEndOfTheListFinishesTheGameWithItsBonus) {
     EXPECT_EQ(PlayerShip->score, 51234);
 }
 
-TEST_F(LevelListTest, AMissingListEndsTheGameAtOnce) {
-    Preferences.ChosenWay = Tiger;
+TEST_F(LevelListTest, AListWithoutAFirstLevelIsNoWonGame) {
+    const std::string list = "data\\levels\\scene1\\tiger\\levels.ini";
+    std::string noise(300, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 97 + 13) % 256);
+    enum Kind { Missing, File, Folder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string text;
+    } cases[] = {
+        {"missing", Missing, ""},
+        {"empty", File, ""},
+        {"random bytes", File, noise},
+        {"no section", File, "L1=data\\levels\\l1.lvl\r\n"},
+        {"only a second level", File, CrLf({"[DATA]", "L2=data\\levels\\l1.lvl"})},
+        {"a folder", Folder, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        virt::Reset();
+        std::filesystem::remove_all(DiskPath(list));
+        if (c.kind == File) ASSERT_TRUE(WriteFile(list, c.text));
+        if (c.kind == Folder) std::filesystem::create_directories(DiskPath(list));
+        Preferences = PreferencesBlock{};
+        Preferences.ChosenWay = Tiger;
+        GameFinished = 0;
+        PlayerShip->score = 0;
+        PlayerShip->scrollMode = 2;
+        EXPECT_FALSE(LoadLevel(1));
+        EXPECT_TRUE(LevelListEmpty);
+        EXPECT_EQ(GameFinished, 0);
+        EXPECT_EQ(PlayerShip->score, 0);
+        EXPECT_EQ(PlayerShip->scrollMode, 2);
+        EXPECT_EQ(Preferences.BestScores[0][Tiger - 1][Normal - 1], PreferencesBlock{}.BestScores[0][1][1]);
+        ASSERT_EQ(virt::MessageBoxes().size(), 1u);
+        EXPECT_EQ(virt::MessageBoxes()[0].caption, FullPath(list));
+        EXPECT_EQ(virt::MessageBoxes()[0].text, "no levels in this level list");
+    }
+    // The whole data folder gone: the same.
+    virt::Reset();
+    std::filesystem::remove_all(DiskPath("data"));
     EXPECT_FALSE(LoadLevel(1));
+    EXPECT_TRUE(LevelListEmpty);
+    EXPECT_EQ(GameFinished, 0);
+    EXPECT_EQ(virt::MessageBoxes().size(), 1u);
+}
+
+TEST_F(LevelListTest, AListThatVanishesAfterALevelIsStillItsEnd) {
+    WriteList("scene1\\eagle", {"[DATA]", "L1=data\\levels\\l1.lvl"});
+    ASSERT_TRUE(LoadLevel(1));
+    EXPECT_FALSE(LevelListEmpty);
+    std::filesystem::remove(DiskPath("data\\levels\\scene1\\eagle\\levels.ini"));
+    NextLevel();
+    EXPECT_FALSE(LevelListEmpty);
     EXPECT_EQ(GameFinished, 1);
     EXPECT_EQ(PlayerShip->score, 50000);
+    EXPECT_TRUE(virt::MessageBoxes().empty());
+}
+
+TEST_F(LevelListTest, ALevelWithoutLayersCountsAsCompleteAndTheListGoesOn) {
+    auto empty = NewLevel(600, "Empty");
+    for (int16_t count : {int16_t{0}, int16_t{-3}}) {
+        SCOPED_TRACE(count);
+        virt::Reset();
+        empty->layerCount = count;
+        ASSERT_TRUE(WriteLevel("data\\levels\\empty.lvl", *empty));
+        WriteList("scene1\\eagle", {"[DATA]", "L1=data\\levels\\empty.lvl", "L2=data\\levels\\l1.lvl"});
+        GameFinished = 0;
+        LevelNumber = 1;
+        ASSERT_TRUE(LoadLevel(1));
+        ASSERT_EQ(virt::MessageBoxes().size(), 1u);
+        EXPECT_EQ(virt::MessageBoxes()[0].caption, "no layers in this level");
+        // The next frame of the scene moves on to level 2.
+        UpdateGameScene(800);
+        EXPECT_EQ(LevelNumber, 2);
+        EXPECT_EQ(std::string(LevelTitle), "Level 2 - First");
+        EXPECT_EQ(CurrentLevel.GetLayerCount(), 1);
+        EXPECT_EQ(GameFinished, 0);
+        EXPECT_EQ(virt::MessageBoxes().size(), 1u);
+    }
 }
 
 TEST_F(LevelListTest, TheSameTrackPlaysOnAndAnotherReplacesIt) {

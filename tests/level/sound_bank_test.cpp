@@ -131,10 +131,12 @@ TEST_F(SoundBankTest, MusicRestartsOnlyForAnotherNameOrADeletedTrack) {
     SoundBank[MusicStream] = nullptr;
     PlayMusic(FullPath("data\\audio\\other.ogg").c_str());
     EXPECT_NE(SoundBank[MusicStream], nullptr);
-    // A name longer than a path is cut to the bound, never overrun.
-    std::string longName(400, 'a');
-    PlayMusic(longName.c_str());
+    // A name longer than a path is never cut into another name: the track
+    // is replaced by one that fails to open.
+    PlayMusic(std::string(kMaxPath - 1, 'a').c_str());
     EXPECT_EQ(std::string(LastMusicName), std::string(kMaxPath - 1, 'a'));
+    PlayMusic(std::string(kMaxPath, 'a').c_str());
+    EXPECT_STREQ(LastMusicName, "");
 }
 
 }  // namespace

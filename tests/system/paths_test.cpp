@@ -43,8 +43,12 @@ TEST_F(PathsTest, MakeFullPathWithWindowsFolder) {
         {"\\\\share\\a", folder + "\\share\\a"},  // only the first of two backslashes goes
         {":data\\a", folder + "data\\a"},
         {"", folder},
-        {longName, (folder + longName).substr(0, kMaxPath - 1)},  // cut to 259 characters
-        {"d:" + longName, ("d:" + longName).substr(0, kMaxPath - 1)},
+        {longName, folder + longName},  // far beyond 259 characters, never cut
+        {"d:" + longName, "d:" + longName},
+        // Longer than the system's limit: no path at all, never a cut one.
+        {std::string(kMaxPath - folder.size() - 1, 'b'), folder + std::string(kMaxPath - folder.size() - 1, 'b')},
+        {std::string(kMaxPath - folder.size(), 'b'), ""},
+        {"d:" + std::string(kMaxPath, 'b'), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(MakeFullPath(c.path.c_str()), c.expected) << "path " << c.path;
 
@@ -69,6 +73,51 @@ TEST_F(PathsTest, FolderFromTheModuleName) {
     char host[32];
     ASSERT_TRUE(WindowsPathToHost(MakeFullPath("data\\a.ini"), host, sizeof(host)));
     EXPECT_STREQ(host, "/data/a.ini");
+}
+
+TEST_F(PathsTest, AModuleNameTooLongForAFolderGivesNoPath) {
+    // Exactly the limit in Windows form ("Z:" in front): it does not fit.
+    virt::SetExecutablePath("/" + std::string(kMaxPath - 3, 'a'));
+    InitProgramFolder();
+    EXPECT_STREQ(ProgramFolder(), "");
+    EXPECT_STREQ(MakeFullPath("data\\a.ini"), "");
+    EXPECT_STREQ(MakeFullPath("c:\\a.ini"), "c:\\a.ini");
+    virt::SetExecutablePath("/" + std::string(kMaxPath - 4, 'a'));
+    InitProgramFolder();
+    EXPECT_STREQ(ProgramFolder(), "Z:");
+}
+
+TEST_F(PathsTest, AnExclusiveCreateOpensNoNameThatIsTaken) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    WriteFile(temp.Path("target"), "kept");
+    WriteFile(temp.Path("file"), "kept");
+    std::filesystem::create_directory(temp.Path("folder"));
+    std::filesystem::create_symlink(temp.Path("target"), temp.Path("link"));
+    std::filesystem::create_symlink(temp.Path("nowhere"), temp.Path("dangling"));
+    for (const char* name : {"file", "folder", "link", "dangling", "FILE"}) {
+        errno = 0;
+        EXPECT_EQ(PlatformFopen(WindowsForm(temp.Path(name)).c_str(), "w+bx"), nullptr) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+    }
+    EXPECT_EQ(qortest::ReadBytes(temp.Path("target")).size(), 4u);
+    EXPECT_EQ(qortest::ReadBytes(temp.Path("file")).size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path("nowhere")));
+    FILE* made = PlatformFopen(WindowsForm(temp.Path("new")).c_str(), "w+bx");
+    ASSERT_NE(made, nullptr);
+    fclose(made);
+
+    // "l" opens a file but never through a link.
+    FILE* file = PlatformFopen(WindowsForm(temp.Path("file")).c_str(), "r+bl");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    errno = 0;
+    EXPECT_EQ(PlatformFopen(WindowsForm(temp.Path("link")).c_str(), "r+bl"), nullptr);
+    EXPECT_EQ(errno, ELOOP);
+    // And the forced failure the tests use for a folder that takes no file.
+    virt::FailCall("PlatformFopen.Exclusive");
+    EXPECT_EQ(PlatformFopen(WindowsForm(temp.Path("other")).c_str(), "w+bx"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path("other")));
 }
 
 TEST_F(PathsTest, WindowsPathToHostTable) {

@@ -9,6 +9,7 @@
 #include "engine/picture/PictureFile.h"
 #include "engine/picture/QorGraphic.h"
 #include "engine/picture/d3d/Direct3DShared.h"
+#include "engine/system/Paths.h"
 #include "engine/window/QorMatrix.h"
 #include "platform/ddraw/d3d.h"
 
@@ -73,7 +74,7 @@ private:
     void DrawShape(D3DPRIMITIVETYPE type, const float* xy, int count, float r, float g, float b, float a);
     bool ReloadIfLost();
 
-    char fileName_[260] = {};
+    char fileName_[kMaxPath] = {};
     int32_t blendSource_ = D3DBLEND_SRCALPHA;
     int32_t blendDestination_ = D3DBLEND_INVSRCALPHA;
     IDirectDrawSurface7* texture_ = nullptr;
