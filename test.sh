@@ -46,8 +46,8 @@ export SDL_AUDIODRIVER=dummy
 # thread) once more under ThreadSanitizer.
 tsan=build/tsan
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$tsan" -j "$jobs" --target test_sound test_core test_system
-for t in test_sound test_core test_system; do
+cmake --build "$tsan" -j "$jobs" --target test_engine_sound test_platform_core test_engine_system
+for t in test_engine_sound test_platform_core test_engine_system; do
   TSAN_OPTIONS=halt_on_error=1 "$tsan/$t" --gtest_brief=1
 done
 
@@ -60,7 +60,7 @@ ctest --output-on-failure --timeout 300 -L display
 
 # Each virtual-host test program once more as a whole, its tests in a random
 # order (the seed is printed), so that no test leans on what another left.
-find . -maxdepth 1 -type f -executable -name 'test_*' ! -name test_desktop -printf '%f\n' | xargs -P "$jobs" -I{} sh -c \
+find . -maxdepth 1 -type f -executable -name 'test_*' ! -name test_platform_desktop -printf '%f\n' | xargs -P "$jobs" -I{} sh -c \
   './{} --gtest_shuffle --gtest_brief=1 >{}.shuffled.log 2>&1 || { echo "{} failed shuffled:"; cat {}.shuffled.log; exit 255; }'
 echo "shuffled runs passed"
 cd - >/dev/null

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QOR_CAMPAIGN_BUILD:-build/campaign}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQOR_SANITIZE=OFF -DQOR_BUILD_TESTS=ON -DQOR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target test_campaign game_data >/dev/null
+cmake --build "$build" -j "$(nproc)" --target test_frontend_campaign game_data >/dev/null
 
 out="$build/campaign"
 rm -rf "$out"
@@ -23,7 +23,7 @@ start=$(date +%s)
 pids=()
 for l in "${lists[@]}"; do
   QOR_CAMPAIGN=1 QOR_CAMPAIGN_OUT="$out" SDL_AUDIODRIVER=dummy \
-    timeout 600 "$build/test_campaign" --gtest_filter="Lists/CampaignTest.*/$l" --gtest_brief=1 \
+    timeout 600 "$build/test_frontend_campaign" --gtest_filter="Lists/CampaignTest.*/$l" --gtest_brief=1 \
     >"$out/$l.log" 2>&1 &
   pids+=($!)
 done

@@ -1,5 +1,5 @@
 // The BMP decoder under the fuzzer.
-#include "fuzz/decode_fuzz.h"
+#include "tests/fuzz/decode_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FuzzDecoder(data, size, CXIMAGE_FORMAT_BMP);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/system/IniFile.h"
-#include "fuzz/input_file.h"
+#include "tests/fuzz/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = qorfuzz::InputFile(data, size, ".ini");

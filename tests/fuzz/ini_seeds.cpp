@@ -1,4 +1,4 @@
-#include "fuzz/seeds.h"
+#include "tests/fuzz/seeds.h"
 
 namespace {
 qortest::Bytes Text(const char* s) { return qortest::Bytes(s, s + std::char_traits<char>::length(s)); }

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/system/Paths.h"
-#include "fuzz/input_file.h"
+#include "tests/fuzz/input_file.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
 #include "platform/host/virtual/virtual.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

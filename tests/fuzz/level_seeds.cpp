@@ -1,8 +1,8 @@
 // Seeds of the level target: a level with two layers of aliens on chained
 // paths (a boss, a placeholder, random start frames), one without layers
 // and a short file.
-#include "fuzz/seeds.h"
-#include "support/game/LevelData.h"
+#include "tests/fuzz/seeds.h"
+#include "tests/support/game/level_data.h"
 
 int main(int argc, char** argv) {
     using namespace gametest;

@@ -1,4 +1,4 @@
 // The Ogg Vorbis sample loader under the fuzzer.
-#include "fuzz/sample_fuzz.h"
+#include "tests/fuzz/sample_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzSample(data, size, ".ogg"); }

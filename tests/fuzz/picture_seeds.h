@@ -2,8 +2,8 @@
 // common variants.
 #pragma once
 
-#include "fuzz/seeds.h"
-#include "support/picture_files.h"
+#include "tests/fuzz/seeds.h"
+#include "tests/support/picture_files.h"
 
 namespace qorfuzz {
 

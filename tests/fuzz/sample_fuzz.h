@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/sound/QorSound.h"
-#include "fuzz/input_file.h"
+#include "tests/fuzz/input_file.h"
 #include "platform/host/virtual/audio_control.h"
 #include "platform/host/virtual/virtual.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/files.h"
+#include "tests/support/files.h"
 
 namespace qorfuzz {
 

@@ -3,9 +3,9 @@
 // quickly without a fault.
 #include <string>
 
-#include "fuzz/input_file.h"
+#include "tests/fuzz/input_file.h"
 #include "game/level/Paths.h"
-#include "support/files.h"
+#include "tests/support/files.h"
 
 namespace {
 volatile unsigned sink;

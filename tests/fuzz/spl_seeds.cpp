@@ -1,7 +1,7 @@
 // Seeds of the .spl target: a dive down, a loop of three segments and a
 // short file.
-#include "fuzz/seeds.h"
-#include "support/game/LevelData.h"
+#include "tests/fuzz/seeds.h"
+#include "tests/support/game/level_data.h"
 
 int main(int argc, char** argv) {
     using namespace gametest;

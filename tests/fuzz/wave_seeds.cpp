@@ -1,5 +1,5 @@
-#include "fuzz/seeds.h"
-#include "support/sound_files.h"
+#include "tests/fuzz/seeds.h"
+#include "tests/support/sound_files.h"
 
 int main(int argc, char** argv) {
     using namespace qortest;

@@ -1,5 +1,5 @@
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 #include <stdlib.h>
 

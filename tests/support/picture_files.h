@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/imaging/imaging.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace qortest {
 

@@ -1,4 +1,4 @@
-#include "support/sound_files.h"
+#include "tests/support/sound_files.h"
 
 #include <algorithm>
 #include <cmath>
