@@ -51,7 +51,9 @@ TEST_F(SceneTest, TheLevelScrollsOnceTheBannerIsInPlaceAndStopsAtMinusOne) {
     EXPECT_EQ(ScrollPosition, -1.0f);
 }
 
-TEST_F(SceneTest, ALevelWithoutLayersScrollsAndNeverCompletes) {
+// The scene alone ends no level for an empty layer count: a level file
+// without layers is ended by the load-failed flag its start sets.
+TEST_F(SceneTest, WithoutLayersAndWithoutTheFailedFlagTheSceneOnlyScrolls) {
     StartOneAlienLevel();
     LevelLayerCount = 0;
     float start = ScrollPosition;
