@@ -109,6 +109,8 @@ struct DialogItemState {
 // The controls of the running dialog, in template order (empty when the
 // window is no dialog).
 std::vector<DialogItemState> DialogItems(HWND dialog);
+// True while the window is a running message box (RunMessageBox).
+bool IsMessageBoxWindow(HWND hwnd);
 // The dialog's last drawn picture: 32-bit XRGB rows top to bottom, the
 // client size. False when the window is no dialog.
 bool DialogPicture(HWND dialog, std::vector<uint32_t>* pixels, int* width, int* height);
