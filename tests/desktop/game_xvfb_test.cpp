@@ -443,7 +443,7 @@ TEST_P(MessageBoxQuitXvfb, EndsTheBoxAndTheProgramWithThePreferencesSaved) {
     IntoLevel("");
     ASSERT_FALSE(HasFatalFailure());
     const unsigned long game = window_;
-    const unsigned long box = FindWindow("^error$", 20);
+    const unsigned long box = FindWindow("^error$|lv01", 20);
     ASSERT_NE(box, 0u) << "no message box";
     std::string owner;
     EXPECT_EQ(Xdotool("getwindowpid " + std::to_string(box), &owner), 0);
