@@ -436,6 +436,8 @@ struct QuitCase {
     std::function<void(pid_t program, unsigned long gameWindow)> quit;
 };
 
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageBoxQuitXvfb : public GameXvfb, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(MessageBoxQuitXvfb, EndsTheBoxAndTheProgramWithThePreferencesSaved) {
@@ -511,6 +513,8 @@ struct LossCase {
     const char* name;
     std::function<void(PrivateDisplay*, unsigned long gameWindow)> lose;
 };
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
 class LostDisplayXvfb : public GameXvfb, public ::testing::WithParamInterface<LossCase> {};
 
