@@ -17,6 +17,7 @@
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
 #include "game/sound/SoundBank.h"
+#include "platform/core/lost_display.h"
 
 void StartNewGame() {
     GameFinished = 0;
@@ -61,11 +62,16 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HideMouseCursor();
     LoadSoundBank();
     LoadPreferences();
+    // Should the display be lost, the run's preferences are still written
+    // before the program ends; only once they were read, so that a loss
+    // before that never writes the defaults over them.
+    SetLostDisplayHandler(SavePreferences);
     if (UseGamepad == 1) CaptureJoystick(0);
 
     RunMainLoop();
 
     SavePreferences();
+    SetLostDisplayHandler(nullptr);
     if (UseGamepad == 1) ReleaseJoystick(0);
     FreeSoundBank();
     ShowMouseCursor();

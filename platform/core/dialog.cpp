@@ -96,6 +96,10 @@ struct Dialog {
     bool pressedInside = false;  // the pointer is over the held item
     bool ended = false;
     INT_PTR result = 0;
+    // What the window's close (and a quit) ends the dialog with: 0 as Quit
+    // for a template's dialog, IDOK for a message box.
+    INT_PTR closeResult = 0;
+    bool messageBox = false;
     // The bitmap of a picture control as 0x00RRGGBB, top row first.
     std::vector<uint32_t> bitmap;
     int bitmapWidth = 0, bitmapHeight = 0;
@@ -473,8 +477,8 @@ LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_CLOSE:
             // The window manager's close button, SIGINT or SIGTERM: the
-            // dialog ends as Quit would end it.
-            EndDialog(hwnd, 0);
+            // dialog ends as Quit would end it, a message box as OK.
+            EndDialog(hwnd, d->closeResult);
             return 0;
         default: return 0;
     }
@@ -501,9 +505,12 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
 
 // ---------------------------------------------------------------- calls
 
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam) {
-    const DialogTemplate* tmpl = FindDialogTemplate(templateName);
-    if (!tmpl || host::ForcedFailure("DialogBoxParam")) return -1;
+namespace {
+
+// Makes the dialog's window from the template and runs it modally until it
+// ends; -1 when its window cannot be made.
+INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND parent, DLGPROC dialogProc,
+                       LPARAM initParam, bool messageBox) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DialogWindowProc;
     wc.hInstance = instance;
@@ -520,6 +527,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DL
     Dialog* d = owned.get();
     d->tmpl = tmpl;
     d->proc = dialogProc;
+    d->messageBox = messageBox;
+    d->closeResult = messageBox ? IDOK : 0;
     M().dialogs[hwnd] = std::move(owned);
     LayOut(d);
     if (dialogProc) dialogProc(hwnd, WM_INITDIALOG, 0, initParam);
@@ -539,7 +548,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DL
             // A quit posted while the dialog runs ends it, and stays posted
             // for the program's own loop.
             PostQuitMessage(static_cast<int>(msg.wParam));
-            EndDialog(hwnd, 0);
+            EndDialog(hwnd, d->closeResult);
             break;
         }
         TranslateMessage(&msg);
@@ -550,6 +559,87 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DL
     DestroyWindow(hwnd);
     M().dialogs.erase(hwnd);
     return result;
+}
+
+// ---------------------------------------------------------------- message boxes
+
+// A message box in dialog units: the text's lines one under the other from
+// the top left, the OK button centred under them.
+constexpr short kBoxMargin = 10;
+constexpr short kBoxLine = 8;
+constexpr short kBoxButtonWidth = 50, kBoxButtonHeight = 14;
+constexpr short kBoxMinWidth = 120, kBoxMaxWidth = 2000;
+constexpr int kBoxMaxLines = 60;
+
+// The template of one message box, and the texts it points at.
+struct MessageBoxTemplate {
+    std::string caption;
+    std::vector<std::string> lines;
+    std::vector<DialogItemTemplate> items;
+    DialogTemplate tmpl{};
+};
+
+void MakeMessageBoxTemplate(const char* caption, const char* text, MessageBoxTemplate* box) {
+    box->caption = caption ? caption : "Error";
+    std::string all = text ? text : "";
+    size_t start = 0;
+    for (;;) {
+        size_t end = all.find('\n', start);
+        std::string line = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        box->lines.push_back(line);
+        if (end == std::string::npos || static_cast<int>(box->lines.size()) == kBoxMaxLines) break;
+        start = end + 1;
+    }
+    int widest = 0;  // pixels
+    for (const std::string& line : box->lines) {
+        host::DialogText measured;
+        int w = host::RenderDialogText(line.c_str(), kTextPixels, &measured) ? measured.width
+                                                                             : static_cast<int>(line.size()) * kBaseX;
+        widest = std::max(widest, w);
+    }
+    int textWidth = std::min<int>((widest * 4 + kBaseX - 1) / kBaseX, kBoxMaxWidth);
+    short width = static_cast<short>(std::max<int>(kBoxMinWidth, textWidth + 2 * kBoxMargin));
+    short lineCount = static_cast<short>(box->lines.size());
+    for (short i = 0; i < lineCount; ++i)
+        box->items.push_back(DialogItemTemplate{IDC_STATIC, "STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                                box->lines[i].c_str(), kBoxMargin,
+                                                static_cast<short>(kBoxMargin + i * kBoxLine),
+                                                static_cast<short>(textWidth), kBoxLine, 0});
+    short buttonY = static_cast<short>(kBoxMargin + lineCount * kBoxLine + kBoxMargin);
+    box->items.push_back(DialogItemTemplate{IDOK, "BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                                            "OK", static_cast<short>((width - kBoxButtonWidth) / 2), buttonY,
+                                            kBoxButtonWidth, kBoxButtonHeight, 0});
+    box->tmpl = DialogTemplate{"", WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, width,
+                               static_cast<short>(buttonY + kBoxButtonHeight + kBoxMargin / 2 + 2),
+                               box->caption.c_str(), 8, "MS Sans Serif", box->items.data(),
+                               static_cast<int>(box->items.size())};
+}
+
+// OK, Return, Space on OK, Escape and the close all end the box with IDOK.
+INT_PTR MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            RECT r{};
+            GetWindowRect(box, &r);
+            int w = r.right - r.left, h = r.bottom - r.top;
+            MoveWindow(box, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h,
+                       FALSE);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(box, IDOK);
+            return TRUE;
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam) {
+    const DialogTemplate* tmpl = FindDialogTemplate(templateName);
+    if (!tmpl || host::ForcedFailure("DialogBoxParam")) return -1;
+    return RunModalDialog(instance, tmpl, parent, dialogProc, initParam, false);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
@@ -595,6 +685,17 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 namespace platform {
+
+int RunMessageBox(const char* caption, const char* text) {
+    MessageBoxTemplate box;
+    MakeMessageBoxTemplate(caption, text, &box);
+    return static_cast<int>(RunModalDialog(GetModuleHandleA(nullptr), &box.tmpl, nullptr, MessageBoxProc, 0, true));
+}
+
+bool IsMessageBoxWindow(HWND hwnd) {
+    Dialog* d = DialogOf(hwnd);
+    return d && d->messageBox;
+}
 
 std::vector<DialogItemState> DialogItems(HWND dialog) {
     std::vector<DialogItemState> out;

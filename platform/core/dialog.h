@@ -13,6 +13,12 @@
 // close request (the window manager's close button, SIGINT, SIGTERM) ends
 // the dialog with 0, as a Quit button would: on Windows this dialog has no
 // close box, but on the desktop the window manager always offers one.
+//
+// The same manager runs the message boxes (platform::RunMessageBox, declared
+// with the core's services for the hosts): a template made for the caption
+// and the text's lines, with one OK button, in the program's own process.
+// Its close ends it with IDOK; a quit posted while it is up ends it too and
+// stays posted, so a quit of the program is never held up by a box.
 #pragma once
 
 #include <vector>
@@ -109,6 +115,8 @@ struct DialogItemState {
 // The controls of the running dialog, in template order (empty when the
 // window is no dialog).
 std::vector<DialogItemState> DialogItems(HWND dialog);
+// True while the window is a running message box (RunMessageBox).
+bool IsMessageBoxWindow(HWND hwnd);
 // The dialog's last drawn picture: 32-bit XRGB rows top to bottom, the
 // client size. False when the window is no dialog.
 bool DialogPicture(HWND dialog, std::vector<uint32_t>* pixels, int* width, int* height);

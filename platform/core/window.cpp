@@ -184,8 +184,15 @@ void HostFocusChanged(HWND hwnd, bool gained) {
 
 void HostCloseRequested(HWND hwnd) {
     State& s = WindowSystem();
-    if (!Alive(hwnd)) hwnd = Alive(s.foreground) ? s.foreground : nullptr;
-    if (!hwnd && !s.windows.empty()) hwnd = s.windows.front().get();
+    if (!Alive(hwnd)) {
+        // The whole program is asked to close: its own window hears it, so
+        // that a message box up at the time ends through the program's quit
+        // and the quit stays pending after it.
+        hwnd = Alive(s.foreground) && !IsMessageBoxWindow(s.foreground) ? s.foreground : nullptr;
+        for (auto it = s.windows.begin(); !hwnd && it != s.windows.end(); ++it)
+            if (!IsMessageBoxWindow(it->get())) hwnd = it->get();
+        if (!hwnd && !s.windows.empty()) hwnd = s.windows.front().get();
+    }
     if (hwnd) QueueHostMessage(hwnd, WM_CLOSE, 0, 0);
 }
 

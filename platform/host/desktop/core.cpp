@@ -1,6 +1,6 @@
 // The desktop host on SDL2: native windows, the event pump, the monotonic
-// clock with a 60 Hz retrace, presenting finished frames, message boxes and
-// the desktop's document opener.
+// clock with a 60 Hz retrace, presenting finished frames and the desktop's
+// document opener.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -161,6 +161,7 @@ bool EnsureVideo() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     }
+    InstallLostDisplayHandlers();
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) == 0) platform::SetStartingDesktop(bounds.w, bounds.h);
     return true;
@@ -361,11 +362,6 @@ void PresentFrame(NativeWindow* w, const void* pixels, int width, int height, in
     SDL_RenderClear(w->renderer);
     SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
     SDL_RenderPresent(w->renderer);
-}
-
-int ShowMessageBox(const char* caption, const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", text ? text : "", nullptr);
-    return IDOK;
 }
 
 void OpenDocument(const char* hostPath) {

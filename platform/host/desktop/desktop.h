@@ -34,6 +34,9 @@ bool EnsureVideo();
 // Destroys and remakes the SDL window with extra flags (for example
 // SDL_WINDOW_OPENGL), keeping title, size, position and state.
 bool RecreateSdlWindow(NativeWindow* window, Uint32 extraFlags);
+// Once SDL's X11 video is up: the program's lost-display handler runs
+// before a lost X connection or an unexpected X error ends the program.
+void InstallLostDisplayHandlers();
 // The record of an SDL window id, or null.
 NativeWindow* WindowFromSdlId(Uint32 id);
 

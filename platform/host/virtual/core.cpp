@@ -46,6 +46,7 @@ struct VirtualHost {
     std::function<void(const char*)> watchdogHandler;
     virt::Frame lastFrame;
     std::vector<virt::MessageBoxRecord> boxes;
+    bool runBoxes = false;
     std::vector<std::string> shellCalls;
     std::string executablePath;
     std::mutex failLock;  // failures, message boxes and shell calls
@@ -212,9 +213,13 @@ int ShowMessageBox(const char* caption, const char* text) {
     r.captionNull = caption == nullptr;
     r.caption = caption ? caption : "";
     r.text = text ? text : "";
-    std::lock_guard<std::mutex> lock(VirtualHostState().failLock);
-    VirtualHostState().boxes.push_back(r);
-    return IDOK;
+    {
+        std::lock_guard<std::mutex> lock(VirtualHostState().failLock);
+        VirtualHostState().boxes.push_back(r);
+    }
+    if (!VirtualHostState().runBoxes) return IDOK;
+    int result = platform::RunMessageBox(caption, text);
+    return result < 0 ? IDOK : result;
 }
 
 // The shell may be asked from a thread of its own.
@@ -264,6 +269,8 @@ void Reset() {
     v.watchdogHandler = nullptr;
     v.lastFrame = Frame{};
     v.boxes.clear();
+    v.runBoxes = false;
+    platform::ResetLostDisplay();
     v.executablePath.clear();
     {
         std::lock_guard<std::mutex> lock(v.failLock);
@@ -296,6 +303,9 @@ void AtPoll(uint64_t poll, std::function<void()> action) {
 
 uint64_t FramesPresented() { return VirtualHostState().frames; }
 uint64_t Polls() { return VirtualHostState().polls; }
+
+void RunMessageBoxes(bool run) { VirtualHostState().runBoxes = run; }
+void LoseDisplay() { platform::HostDisplayLost(); }
 
 void SetFocus(HWND hwnd, bool gained) { platform::HostFocusChanged(hwnd, gained); }
 void RequestClose(HWND hwnd) { platform::HostCloseRequested(hwnd); }

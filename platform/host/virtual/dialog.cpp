@@ -105,6 +105,7 @@ void Play(HWND dialog, const virt::DialogStep& step) {
             virt::ReleaseKey(VK_SHIFT);
             break;
         case Kind::Close: virt::RequestClose(dialog); break;
+        case Kind::Quit: virt::RequestClose(nullptr); break;
         case Kind::SavePicture: SaveDialogPicture(dialog, step.path); break;
     }
 }
@@ -203,6 +204,11 @@ DialogStep TypeShiftKey(UINT virtualKey) {
 DialogStep CloseDialog() {
     DialogStep s;
     s.kind = DialogStep::Kind::Close;
+    return s;
+}
+DialogStep QuitProgram() {
+    DialogStep s;
+    s.kind = DialogStep::Kind::Quit;
     return s;
 }
 DialogStep SavePicture(const std::string& linuxPath) {

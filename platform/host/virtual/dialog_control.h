@@ -25,6 +25,7 @@ struct DialogStep {
         Key,          // press and release a key
         ShiftKey,     // the same with Shift held
         Close,        // the window manager's close button
+        Quit,         // a close of the whole program (SIGINT, SIGTERM)
         SavePicture,  // write the dialog's picture as a PNG (a Linux path)
     };
     Kind kind = Kind::Click;
@@ -41,6 +42,7 @@ DialogStep ReleaseAt(int x, int y);
 DialogStep TypeKey(UINT virtualKey);
 DialogStep TypeShiftKey(UINT virtualKey);
 DialogStep CloseDialog();
+DialogStep QuitProgram();
 DialogStep SavePicture(const std::string& linuxPath);
 
 // The script of the next dialogs (one script, shared by the dialogs in

@@ -44,8 +44,14 @@ uint64_t Polls();
 // The host moves focus to the window (gained) or away from it: the
 // foreground window changes and WM_ACTIVATEAPP is queued.
 void SetFocus(HWND hwnd, bool gained);
-// The host asks to close the window (null: the foreground window).
+// The host asks to close the window (null: the whole program, as SIGINT
+// and SIGTERM do: the foreground window, passing over a message box).
 void RequestClose(HWND hwnd = nullptr);
+// The display is lost, as when the X server goes away: the program's
+// lost-display handler runs (once per Reset). The desktop host then ends
+// the program with status 1; here the run goes on, so a test can look at
+// what the handler wrote.
+void LoseDisplay();
 // After this many presented frames the host requests a close.
 void SetFrameLimit(uint64_t frames);
 
@@ -80,6 +86,11 @@ struct MessageBoxRecord {
     std::string text;
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
+// Message boxes, recorded either way, are answered at once (the default
+// after Reset), or, when run, stay up as the desktop shows them: the layer's
+// box as a modal dialog that plays the dialog script (dialog_control.h)
+// while it waits, the same box the desktop shows.
+void RunMessageBoxes(bool run);
 // Linux paths handed to the desktop opener.
 std::vector<std::string> ShellCalls();
 // The executable path the host reports (Linux form); empty restores the

@@ -200,4 +200,55 @@ TEST_F(ProgramTest, AWindowThatCannotOpenEndsTheProgramWithoutSaving) {
     EXPECT_EQ(Saved(), std::string(84, '\x01'));
 }
 
+// SIGTERM while a message box is up (level 1's file is missing): the box
+// ends as OK, the box after it ends at once, and the exit sequence writes the
+// preferences.
+TEST_F(ProgramTest, AQuitWhileAMessageBoxIsUpEndsTheProgram) {
+    ASSERT_TRUE(WriteIni("data\\levels\\scene1\\eagle\\levels.ini",
+                         "[DATA]\nL1=data\\levels\\scene1\\missing.lvl\nD1=1200\nK1=1\nB1=0\n"));
+    virt::RunMessageBoxes(true);
+    virt::SetDialogScript({virt::ClickOn(PlayButton), virt::QuitProgram()});
+    MoveMouse(10, 10);
+    Tap(kTitleConfirm, VK_RETURN);
+    Tap(kTitleEnd + 20, VK_RETURN);
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+    ASSERT_GE(virt::MessageBoxes().size(), 1u);
+    const std::vector<virt::DialogRun>& runs = virt::DialogRuns();
+    ASSERT_GE(runs.size(), 2u);  // the start dialog, then the boxes
+    for (size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_TRUE(runs[i].ended);
+        EXPECT_EQ(runs[i].result, IDOK);
+        EXPECT_TRUE(runs[i].commands.empty()) << "a box waited for its OK";
+    }
+    EXPECT_EQ(Saved().size(), 84u);
+    EXPECT_TRUE(virt::Windows().empty());
+}
+
+// A lost display writes the run's preferences through the lost-display
+// handler, but only once they were read: during the start dialog the file
+// stays as it was.
+TEST_F(ProgramTest, ALostDisplaySavesThePreferencesOnceTheyWereRead) {
+    const std::string before(84, '\x01');
+    for (bool onTitle : {false, true}) {
+        SCOPED_TRACE(onTitle ? "on the title" : "in the start dialog");
+        Restart();
+        ASSERT_TRUE(WriteFile("preferences.raw", before));
+        virt::SetDialogScript({virt::ClickOn(PlayButton)});
+        std::string atLoss;
+        AtFrame(onTitle ? 20 : 1, [&] {
+            Preferences.Difficulty = Hard;
+            virt::LoseDisplay();
+            atLoss = Saved();
+        });
+        CloseAt(30);
+        EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+        if (onTitle) {
+            ASSERT_EQ(atLoss.size(), 84u);
+            EXPECT_EQ(atLoss[0], Hard);
+        } else {
+            EXPECT_EQ(atLoss, before);
+        }
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "platform/imaging/imaging.h"
+#include "tests/desktop/window_close.h"
 
 extern char** environ;
 
@@ -208,7 +210,19 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const std::string path = root_ + "/tarvok";
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ), 0);
+        // SIGINT and SIGTERM as a program started from a terminal has them,
+        // whatever the test runner left them at.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        const int spawned = posix_spawn(&pid_, path.c_str(), nullptr, &attr, argv, environ);
+        posix_spawnattr_destroy(&attr);
+        ASSERT_EQ(spawned, 0);
     }
     // The exit status, or -1 when the program had not ended within the time.
     int WaitForExit(int seconds) {
@@ -254,9 +268,8 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    // Through the dialog (Play, after the given keys) to the title, then
-    // Play on the title and the way as it stands.
-    void IntoPlay(const std::string& dialogKeys) {
+    // Through the dialog (Play, after the given keys) to the title.
+    void IntoTitle(const std::string& dialogKeys) {
         Start();
         window_ = FindWindow("Welcome to Tarvok !", 20);
         ASSERT_NE(window_, 0u) << "no start dialog";
@@ -277,6 +290,12 @@ protected:
                    Matching(s, maker, 800 - maker.width, 600 - maker.height, 0, 0, maker.width, maker.height, 3) > 0.9;
         };
         ASSERT_TRUE(title(WaitFor("2_title", title))) << "the title never showed";
+    }
+
+    // On from the title: Play, and the way as it stands, confirmed.
+    void IntoLevel(const std::string& dialogKeys) {
+        IntoTitle(dialogKeys);
+        if (HasFatalFailure()) return;
         // Hover over Play, then a click on it.
         Click(400, 470);
 
@@ -289,12 +308,61 @@ protected:
         };
         ASSERT_TRUE(wayScreen(WaitFor("3_way", wayScreen))) << "the way screen never showed";
         Press("Return");
+    }
+
+    // Into play with the generated levels.
+    void IntoPlay(const std::string& dialogKeys) {
+        IntoLevel(dialogKeys);
+        if (HasFatalFailure()) return;
 
         // Play: the energy bar's content, drawn from the bar picture at the
         // bottom left of the screen, nearly opaque.
         const Picture bar = Load(data_ + "/gfx/bar1.tga", CXIMAGE_FORMAT_TGA);
         const auto playing = [&](const Picture& s) { return Matching(s, bar, 0, 540, 8, 20, 40, 58, 2) > 0.9; };
         ASSERT_TRUE(playing(WaitFor("4_play", playing))) << "play never showed";
+    }
+
+    // The program's levels folder without one of its files ("scene1/lv01.lvl"):
+    // a folder of links to the generated ones.
+    void WithoutLevelFile(const std::string& missing) {
+        const fs::path levels = root_ + "/data/levels";
+        fs::remove(levels);
+        for (const auto& entry : fs::recursive_directory_iterator(data_ + "/levels")) {
+            const fs::path relative = fs::relative(entry.path(), data_ + "/levels");
+            if (entry.is_directory()) fs::create_directories(levels / relative);
+            else if (relative != missing) fs::create_symlink(entry.path(), levels / relative);
+        }
+    }
+
+    // Processes, other than the program itself, whose parent is the program.
+    std::vector<pid_t> ChildrenOfProgram() const {
+        std::vector<pid_t> children;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            // pid (name) state ppid ...: the name may hold spaces, so read
+            // after its closing parenthesis.
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == pid_)
+                children.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return children;
+    }
+
+    // Processes still running the program's copy in this test's folder.
+    std::vector<pid_t> ProgramProcesses() const {
+        std::vector<pid_t> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::error_code error;
+            const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+            if (!error && exe.string().rfind(root_ + "/", 0) == 0)
+                found.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return found;
     }
 
     std::string data_, root_, shots_;
@@ -359,5 +427,121 @@ TEST_F(GameXvfb, SigtermInPlayEndsTheProgramAndSavesThePreferences) {
     EXPECT_EQ(Saved("preferences.raw").size(), 84u);
     EXPECT_EQ(Saved("data/gamepad.stt"), std::string(1, '\0'));
 }
+
+// A message box up (level 1's file is missing, so loading it shows one),
+// then a quit: the box is the program's own window, never a helper's, and
+// the quit ends it and the program's exit sequence runs at once.
+struct QuitCase {
+    const char* name;
+    std::function<void(pid_t program, unsigned long gameWindow)> quit;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class MessageBoxQuitXvfb : public GameXvfb, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(MessageBoxQuitXvfb, EndsTheBoxAndTheProgramWithThePreferencesSaved) {
+    WithoutLevelFile("scene1/lv01.lvl");
+    IntoLevel("");
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned long game = window_;
+    const unsigned long box = FindWindow("^error$|lv01", 20);
+    ASSERT_NE(box, 0u) << "no message box";
+    std::string owner;
+    EXPECT_EQ(Xdotool("getwindowpid " + std::to_string(box), &owner), 0);
+    EXPECT_EQ(std::atoi(owner.c_str()), pid_) << "the box belongs to another process";
+    EXPECT_TRUE(ChildrenOfProgram().empty()) << "the program started a process for its box";
+    window_ = box;
+    SavePng(Grab(box), shots_ + "/game_xvfb_box_" + GetParam().name + ".png");
+
+    GetParam().quit(pid_, game);
+    EXPECT_EQ(WaitForExit(5), 0);
+    EXPECT_EQ(Saved("preferences.raw").size(), 84u);
+    EXPECT_TRUE(ProgramProcesses().empty()) << "a process of the program is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quits, MessageBoxQuitXvfb,
+    ::testing::Values(QuitCase{"sigterm", [](pid_t p, unsigned long) { ASSERT_EQ(kill(p, SIGTERM), 0); }},
+                      QuitCase{"sigint", [](pid_t p, unsigned long) { ASSERT_EQ(kill(p, SIGINT), 0); }},
+                      QuitCase{"game_window_close",
+                               [](pid_t, unsigned long game) { ASSERT_TRUE(SendDeleteWindow(game)); }}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// A display of the test's own, so that ending it leaves the other display
+// tests theirs: Xvfb picks a free number and writes it to a pipe.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char program[] = "Xvfb", fd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
+             size[] = "1024x768x24", listen[] = "-nolisten", tcp[] = "tcp";
+        char* argv[] = {program, fd, three, screen, zero, size, listen, tcp, nullptr};
+        if (posix_spawnp(&pid_, program, &actions, nullptr, argv, environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~PrivateDisplay() { End(); }
+    const std::string& Name() const { return name_; }
+    void End() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+    std::string name_;
+};
+
+// The display is lost under the program on its title: the preferences it
+// read (a short file of two bytes: Hard) are still written whole before it
+// ends with status 1.
+struct LossCase {
+    const char* name;
+    std::function<void(PrivateDisplay*, unsigned long gameWindow)> lose;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
+class LostDisplayXvfb : public GameXvfb, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LostDisplayXvfb, SavesThePreferencesAndEndsWithStatusOne) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no private Xvfb display";
+    const std::string shared = std::getenv("DISPLAY");
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    std::ofstream(root_ + "/preferences.raw", std::ios::binary).write("\3\0", 2);
+    IntoTitle("");
+    if (!HasFatalFailure()) GetParam().lose(&display, window_);
+    setenv("DISPLAY", shared.c_str(), 1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(WaitForExit(10), 1);
+    const std::string saved = Saved("preferences.raw");
+    ASSERT_EQ(saved.size(), 84u);
+    EXPECT_EQ(saved.substr(0, 2), std::string("\3\0", 2));
+    EXPECT_TRUE(ProgramProcesses().empty()) << "a process of the program is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, LostDisplayXvfb,
+    ::testing::Values(LossCase{"server_ended", [](PrivateDisplay* d, unsigned long) { d->End(); }},
+                      LossCase{"window_destroyed",
+                               [](PrivateDisplay*, unsigned long game) {
+                                   ASSERT_EQ(Xdotool("windowclose " + std::to_string(game)), 0);
+                               }}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

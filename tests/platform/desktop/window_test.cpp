@@ -15,6 +15,7 @@
 
 #include "platform/core/windows.h"
 #include "platform/host/desktop/desktop.h"
+#include "tests/desktop/window_close.h"
 
 namespace {
 
@@ -72,20 +73,7 @@ void RunInChild(void (*body)(unsigned long, pid_t), unsigned long window) {
 }
 
 // What a window manager sends when the user clicks the close box.
-void SendDeleteWindow(unsigned long window, pid_t) {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &e);
-    XFlush(d);
-    XCloseDisplay(d);
-}
+void SendClose(unsigned long window, pid_t) { SendDeleteWindow(window); }
 
 void SendTerminate(unsigned long, pid_t parent) { kill(parent, SIGTERM); }
 
@@ -114,7 +102,7 @@ TEST_F(Desktop, WindowOpensClosesOnRequestAndIsDestroyed) {
     ASSERT_TRUE(SDL_GetWindowWMInfo(native->sdl, &info));
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
 
-    RunInChild(SendDeleteWindow, static_cast<unsigned long>(info.info.x11.window));
+    RunInChild(SendClose, static_cast<unsigned long>(info.info.x11.window));
     EXPECT_TRUE(WaitForClose());
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(IsWindow(hwnd)) << "the procedure kept the window";
