@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/imaging/imaging.h"
-#include "tests/desktop/window_close.h"
+#include "tests/platform/desktop/window_close.h"
 
 extern char** environ;
 

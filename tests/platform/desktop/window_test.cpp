@@ -15,7 +15,7 @@
 
 #include "platform/core/windows.h"
 #include "platform/host/desktop/desktop.h"
-#include "tests/desktop/window_close.h"
+#include "tests/platform/desktop/window_close.h"
 
 namespace {
 
