@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
+#include "game/Convert.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Bosses.h"
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 

@@ -9,6 +9,7 @@
 
 #include "engine/system/Paths.h"
 #include "fuzz/input_file.h"
+#include "game/LevelStart.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
