@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "game/Convert.h"
-#include "game/aliens/AlienStates.h"
 #include "game/aliens/Bosses.h"
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"

@@ -2,7 +2,8 @@
 // layer path (or was made off the path: the special alien, an egg's
 // hatchling, a boss's escort, the great boss) UpdateAlien runs it every
 // frame: it glides to its target, hovers there, dives along a kamikaze
-// path, comes back, and bosses hand over to their own behaviour.
+// path, comes back, and bosses hand over to their own behaviour. The states
+// themselves (AlienState) are values of the record, in game/level/Alien.h.
 #pragma once
 
 #include "game/level/Alien.h"

@@ -1,6 +1,7 @@
 // The alien record: 200 bytes, the same in a level file and in memory, so a
-// layer of a level file is the live state of its aliens. Also the sprite
-// tables the aliens draw from, filled from data\sprites\sprites.ini.
+// layer of a level file is the live state of its aliens, with the values of
+// its state field and the spread of its dive delay. Also the sprite tables
+// the aliens draw from, filled from data\sprites\sprites.ini.
 #pragma once
 
 #include <cstddef>

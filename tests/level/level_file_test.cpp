@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "game/GameLoop.h"
 #include "game/LevelStart.h"
 #include "game/SharedState.h"
 #include "game/aliens/AlienStates.h"
