@@ -10,6 +10,7 @@
 #include "engine/system/Paths.h"
 #include "engine/text/QorFont.h"
 #include "engine/window/QorWindow.h"
+#include "game/LevelStart.h"
 #include "game/SharedState.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"

@@ -1,11 +1,6 @@
 // One game from level 1 to its end, with the pause screen and the ending,
-// the screen-shake timer and the drawn mouse cursor of the menu screens.
+// and the drawn mouse cursor of the menu screens.
 #pragma once
-
-// Frames of screen shake left: set by boss attacks, counted down once a
-// frame by the game loop (the background alone shakes), set to 0 at each
-// level start. 0 at program start.
-extern float ScreenShakeTimer;
 
 // One game with the given way (the ChosenWay of the new game). Returns after
 // the game over without a continue, after the ending, or when the window is

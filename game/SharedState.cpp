@@ -2,18 +2,13 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "engine/text/QorFont.h"
-#include "game/GameLoop.h"
 #include "game/RunState.h"
 
 QorWindow* GameWindow = nullptr;
 QorFont* TextFont = nullptr;
 QorGraphic* CursorPicture = nullptr;
 PreferencesBlock Preferences;
-uint8_t Windowed = 1;
-uint8_t UseGamepad = 0;
-// Declared with the game loop that counts it down; defined here so that the
-// boss attacks and the level start can set it without the whole game loop.
-float ScreenShakeTimer = 0.0f;
+SharedRunState SharedState;
 
 namespace {
 
@@ -26,9 +21,7 @@ RunStateRegistration sharedStateReset([] {
     delete CursorPicture;
     CursorPicture = nullptr;
     Preferences = PreferencesBlock{};
-    Windowed = 1;
-    UseGamepad = 0;
-    ScreenShakeTimer = 0.0f;
+    SharedState = SharedRunState{};
 });
 
 }  // namespace

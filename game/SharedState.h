@@ -2,6 +2,7 @@
 // the drawn mouse cursor, the player's preferences and the two choices of
 // the start dialog. The front end owns and fills them; the game only reads
 // them (and writes the best scores and the scene set of the preferences).
+// Also the screen-shake timer, which the game sets and counts down.
 #pragma once
 
 #include <cstddef>
@@ -67,8 +68,24 @@ constexpr int kPreferencesSize = 84;
 // The player's preferences for the whole run; defaults until loaded.
 extern PreferencesBlock Preferences;
 
-// The start dialog's choices, one byte each, kept for the whole run.
+// The start dialog's choices and the screen-shake timer, kept for the whole
+// run, at their program-start values; the game and the front end read and
+// write them through the names below.
+struct SharedRunState {
+    uint8_t windowed = 1;
+    uint8_t useGamepad = 0;
+    float screenShakeTimer = 0.0f;
+};
+extern SharedRunState SharedState;
+
+// The start dialog's choices, one byte each.
 // Windowed: 1 = play in a window (any value other than 0), 0 = full screen.
-extern uint8_t Windowed;
+inline uint8_t& Windowed = SharedState.windowed;
 // UseGamepad: 1 = joystick 0 is used; any other value = no gamepad.
-extern uint8_t UseGamepad;
+inline uint8_t& UseGamepad = SharedState.useGamepad;
+
+// Frames of screen shake left: set by boss attacks, counted down once a
+// frame by the game loop (the background alone shakes), set to 0 at each
+// level start. Here rather than with the game loop, so that the boss attacks
+// and the level start can set it without the whole game loop.
+inline float& ScreenShakeTimer = SharedState.screenShakeTimer;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
-#include "game/aliens/AlienStates.h"
+#include "game/aliens/Capture.h"
 #include "game/aliens/Layer.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"

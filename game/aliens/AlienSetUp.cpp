@@ -6,11 +6,10 @@
 
 #include <cstdlib>
 
-#include "game/aliens/AlienStates.h"
+#include "game/Convert.h"
 #include "game/aliens/Bosses.h"
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 

@@ -4,15 +4,16 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/aliens/AlienFire.h"
 #include "game/aliens/Bosses.h"
 #include "game/aliens/Capture.h"
 #include "game/aliens/Layer.h"
+#include "game/aliens/Motion.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
 #include "game/ship/Ship.h"
@@ -272,36 +273,6 @@ void DrawByType(Alien* alien, float angle) {
 }
 
 }  // namespace
-
-void TurnTowardDown(Alien* alien) { alien->heading = StepToward(alien->heading, 180, 1); }
-
-float StepToward(float value, float goal, float step) {
-    if (value < goal) {
-        value += step;
-        if (value > goal) value = goal;
-    } else if (value > goal) {
-        value -= step;
-        if (value < goal) value = goal;
-    }
-    return value;
-}
-
-bool CaptureInProgress() { return PlayerShip != nullptr && PlayerShip->captureInProgress != 0; }
-
-void BackToGlide(Alien* alien) {
-    alien->timer = 0;
-    alien->state = MoveToTarget;
-    alien->anchorX = alien->x;
-    alien->anchorY = alien->y;
-    int delay = rand();
-    alien->diveDelay = delay % FireDelaySpread + 30;
-}
-
-void BackToGlideWithTarget(Alien* alien, float targetX, float targetY) {
-    BackToGlide(alien);
-    alien->targetX = targetX;
-    alien->targetY = targetY;
-}
 
 void UpdateAlien(Alien* alien) {
     if (alien == nullptr) return;

@@ -4,16 +4,15 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
-#include "game/GameLoop.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
-#include "game/aliens/AlienStates.h"
 #include "game/aliens/Capture.h"
 #include "game/aliens/Layer.h"
+#include "game/aliens/Motion.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
-#include "game/level/Convert.h"
 #include "game/ship/Collisions.h"
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
-#include "game/aliens/AlienStates.h"
 #include "game/aliens/Layer.h"
+#include "game/aliens/Motion.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/ship/Ship.h"
@@ -43,6 +43,8 @@ bool OtherCapturerBeaming(const Alien* capturer, Alien* aliens, int count) {
 }
 
 }  // namespace
+
+bool CaptureInProgress() { return PlayerShip != nullptr && PlayerShip->captureInProgress != 0; }
 
 void LoseTwinShip() {
     Ship* ship = PlayerShip;

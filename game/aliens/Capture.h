@@ -25,6 +25,10 @@ inline float& TractorBeamLength = CaptureState.beamLength;          // segments,
 inline float& TractorBeamPhase = CaptureState.beamPhase;            // flicker phase, radians
 inline float& TractorBeamRetracting = CaptureState.beamRetracting;  // 1.0 while a retracting beam is longer than 3
 
+// Whether a capture is in progress: a capturer's beam pulls the ship, or the
+// freed ship flies back.
+bool CaptureInProgress();
+
 // The capture step of a type 2 alien, run by UpdateAlien after its fire and
 // before its drawing. It may move the alien and change its heading and the
 // frame's drawing angle.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
 #include "game/aliens/AlienFire.h"
@@ -11,7 +12,6 @@
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
 #include "game/level/Alien.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/Paths.h"
 #include "game/ship/Ship.h"

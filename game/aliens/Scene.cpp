@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/input/Input.h"
+#include "game/LevelStart.h"
 #include "game/RunState.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Layer.h"

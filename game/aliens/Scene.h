@@ -35,8 +35,6 @@ inline int& AliensSeen = SceneState.aliensSeen;
 inline int& LevelEndCounter = SceneState.levelEndCounter;
 // Volume wanted for the razor-laser loop this frame.
 inline float& RazorLaserVolume = SceneState.razorLaserVolume;
-// Every dive delay set during play is rand() % FireDelaySpread + 30.
-constexpr int FireDelaySpread = 20;
 
 // One frame of the scene, with the level banner's x truncated to an integer.
 void UpdateGameScene(int bannerX);

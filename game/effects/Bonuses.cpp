@@ -2,10 +2,10 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "engine/text/QorFont.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/ship/Ship.h"

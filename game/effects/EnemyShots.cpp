@@ -2,10 +2,10 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/Convert.h"
 #include "game/SharedState.h"
 #include "game/aliens/Scene.h"
 #include "game/effects/EffectsManager.h"
-#include "game/level/Convert.h"
 #include "game/ship/Collisions.h"
 #include "game/sound/SoundBank.h"
 

@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/effects/EffectsManager.h"
-#include "game/level/Convert.h"
 #include "game/ship/Ship.h"
 
 ParticleRunState ParticleState;

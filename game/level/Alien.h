@@ -1,6 +1,7 @@
 // The alien record: 200 bytes, the same in a level file and in memory, so a
-// layer of a level file is the live state of its aliens. Also the sprite
-// tables the aliens draw from, filled from data\sprites\sprites.ini.
+// layer of a level file is the live state of its aliens, with the values of
+// its state field and the spread of its dive delay. Also the sprite tables
+// the aliens draw from, filled from data\sprites\sprites.ini.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,19 @@ constexpr AlienType kAlienPlaceholder = 1;
 constexpr int kAlienTypeCount = 26;  // valid types are 0..25
 constexpr int kAlienPictureCount = 150;  // AlienPictures and AlienLives entries
 constexpr int kAliensPerLayer = 32;
+
+// The value of an alien's state field. The numbers are stored in level
+// files and carried over with the records, so they never change.
+enum AlienState : int32_t {
+    MoveToTarget = 0,     // glide from the anchor to the target in 100 frames
+    Hover = 1,            // circle of radius 6 about the anchor; the dive delay counts down
+    Dive = 2,             // the kamikaze path relative to the dive origin, 2 points a frame
+    Boss = 3,             // the boss behaviour (game/aliens/Bosses.h)
+    FollowLayerPath = 4,  // moved by the layer update; the state machine has no step for it
+};
+
+// Every dive delay set during play is rand() % FireDelaySpread + 30.
+constexpr int FireDelaySpread = 20;
 
 struct Alien {
     AlienType type;           // 0

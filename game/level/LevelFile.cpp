@@ -1,5 +1,5 @@
-// The level record: reading a level file, taking its image in, the
-// accessors and the start of a level.
+// The level record: reading a level file, taking its image in, and the
+// accessors.
 
 #include "game/level/LevelFile.h"
 
@@ -10,11 +10,8 @@
 #include <new>
 
 #include "engine/system/SystemServices.h"
-#include "game/GameLoop.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
-#include "game/aliens/AlienSetUp.h"
-#include "game/aliens/Scene.h"
-#include "game/level/Convert.h"
 #include "game/level/Paths.h"
 #include "platform/core/windows.h"
 
@@ -201,29 +198,4 @@ PathPoint* LevelMap::GetLayerPoints(int layer, int* count) {
 void LevelMap::FreeLayerPoints(int layer) {
     LevelLayer* l = GetLayer(layer);
     if (l) FreePoints(&l->pointList, &l->pointCount);
-}
-
-bool StartLevel(const char* path) {
-    ScreenShakeTimer = 0;
-    LevelLoadFailed = false;
-    if (!CurrentLevel.LoadLevelFile(path)) {
-        ShowMessage(path, "error opening level");
-        // The record is empty (also after a null path); the scene driver
-        // ends the level at once.
-        CurrentLevel.Clear();
-        LevelLoadFailed = true;
-        LevelLayerCount = CurrentLevel.GetLayerCount();
-        return false;
-    }
-    LevelLayerCount = CurrentLevel.GetLayerCount();
-    ScrollPosition = static_cast<float>(static_cast<int64_t>(CurrentLevel.GetLevelHeight()) + 80);
-    if (LevelLayerCount <= 0) {
-        ShowMessage("no layers in this level", "");
-        // Nothing in it can ever end: it counts as complete at once, as an
-        // unread file does.
-        LevelLoadFailed = true;
-        return false;
-    }
-    SetUpLevelAliens();
-    return true;
 }

@@ -126,14 +126,9 @@ public:
 static_assert(sizeof(LevelMap) == kLevelFileSize, "the level record is the file image");
 
 extern LevelMap CurrentLevel;
-// The layer count of the loaded level, copied by StartLevel.
+// The layer count of the loaded level, copied by StartLevel (game/LevelStart.h).
 extern int LevelLayerCount;
 // Set by StartLevel: true when the level file could not be read or holds
 // no layers. The level then holds no live alien, and the scene driver
 // counts it complete at once.
 extern bool LevelLoadFailed;
-
-// Loads a level file (an absolute path) into CurrentLevel and sets up its
-// aliens; false after the message boxes of a failed read or of a level
-// without layers.
-bool StartLevel(const char* path);

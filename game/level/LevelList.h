@@ -1,5 +1,7 @@
-// The level lists (data\levels\scene%d\<way>\levels.ini) and the level
-// progression of a game.
+// The level lists (data\levels\scene%d\<way>\levels.ini): the list last
+// loaded, the values of the level progression it gives, and the aliens
+// carried over from one level to the next. Reading a list's entry into a
+// level start is LoadLevel (game/LevelStart.h).
 #pragma once
 
 #include <cstdint>
@@ -7,28 +9,40 @@
 #include "engine/system/IniFile.h"
 #include "game/level/LevelFile.h"
 
-extern QorIniFile LevelList;      // the level list last loaded
-extern int LevelNumber;           // the current level
-extern uint8_t GameFinished;      // 1 once the list has no entry for the level asked for
+// The level list last loaded.
+extern QorIniFile LevelList;
+
+// The level progression's values kept for the whole run, at their
+// program-start values; the game reads and writes them through the names
+// below.
+struct LevelListRunState {
+    int levelNumber = 1;
+    uint8_t gameFinished = 0;
+    bool levelListEmpty = false;
+    int levelFireOdds = 600;
+    int maxDivers = 2;
+    int levelBackground = 0;
+    int levelScrollMode = 0;
+    char levelTitle[256] = {};
+    LevelLayer extraAliens = {};
+};
+extern LevelListRunState LevelListState;
+
+inline int& LevelNumber = LevelListState.levelNumber;         // the current level
+// 1 once the list has no entry for the level asked for.
+inline uint8_t& GameFinished = LevelListState.gameFinished;
 // True after LoadLevel found no level 1 in the list: the game ends at once,
 // back to the title, without the bonus or the ending.
-extern bool LevelListEmpty;
-extern int LevelFireOdds;         // "D" after its adjustments
-extern int MaxDivers;             // "K" after its clamp
-extern int LevelBackground;       // "B" (a BackgroundKind)
-extern int LevelScrollMode;       // "S" (a ScrollMode)
-extern char LevelTitle[256];      // "Level %d - <name>"
+inline bool& LevelListEmpty = LevelListState.levelListEmpty;
+inline int& LevelFireOdds = LevelListState.levelFireOdds;     // "D" after its adjustments
+inline int& MaxDivers = LevelListState.maxDivers;             // "K" after its clamp
+inline int& LevelBackground = LevelListState.levelBackground; // "B" (a BackgroundKind)
+inline int& LevelScrollMode = LevelListState.levelScrollMode; // "S" (a ScrollMode)
+inline char (&LevelTitle)[256] = LevelListState.levelTitle;  // "Level %d - <name>"
 // The aliens carried over from the previous level; only its 32 alien
 // records are used.
-extern LevelLayer ExtraAliens;
+inline LevelLayer& ExtraAliens = LevelListState.extraAliens;
 
-// Loads level n of the current way and scene set; false when the list has
-// no level n (the game is then finished) or the game was already finished.
-// A list with no level 1 finishes nothing: it shows a message box naming
-// the list and sets LevelListEmpty.
-bool LoadLevel(int n);
-// LevelNumber + 1, then LoadLevel(LevelNumber).
-void NextLevel();
 // Copies the active aliens (type above 1) of CurrentLevel into free records
 // of ExtraAliens: alien 0 of every layer first, then alien 1, and so on.
 void CarryOverAliens();

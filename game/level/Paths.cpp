@@ -16,8 +16,8 @@
 #include "engine/system/Curves.h"
 #include "engine/system/Paths.h"
 #include "engine/system/SystemServices.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
-#include "game/level/Convert.h"
 #include "platform/core/windows.h"
 
 KamikazePath KamikazePaths[kMaxKamikazePaths];

@@ -7,11 +7,11 @@
 
 #include "engine/picture/QorGraphic.h"
 #include "engine/system/Curves.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
 #include "game/effects/Particles.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelFile.h"
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"

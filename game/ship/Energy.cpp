@@ -11,10 +11,11 @@
 #include "engine/system/Paths.h"
 #include "engine/text/QorFont.h"
 #include "engine/window/QorWindow.h"
+#include "game/Convert.h"
+#include "game/LevelStart.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
 #include "game/effects/EffectsManager.h"
-#include "game/level/Convert.h"
 #include "game/level/LevelList.h"
 #include "game/sound/SoundBank.h"
 

@@ -8,11 +8,11 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/system/Factories.h"
 #include "engine/system/Paths.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
 #include "game/effects/Bonuses.h"
 #include "game/effects/EffectsManager.h"
-#include "game/level/Convert.h"
 #include "game/scenery/Backgrounds.h"
 #include "game/sound/SoundBank.h"
 

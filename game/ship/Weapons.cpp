@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "engine/picture/QorGraphic.h"
+#include "game/Convert.h"
 #include "game/RunState.h"
 #include "game/SharedState.h"
-#include "game/level/Convert.h"
 #include "game/ship/Ship.h"
 #include "game/sound/SoundBank.h"
 

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "game/GameLoop.h"
+#include "game/LevelStart.h"
+#include "game/SharedState.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"
 #include "game/level/LevelFile.h"

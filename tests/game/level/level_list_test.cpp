@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/system/Paths.h"
+#include "game/LevelStart.h"
 #include "game/SharedState.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"

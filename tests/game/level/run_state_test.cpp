@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/LevelStart.h"
 #include "game/RunState.h"
 #include "game/aliens/Scene.h"
 #include "game/level/LevelList.h"

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "game/LevelStart.h"
 #include "game/aliens/AlienSetUp.h"
 #include "game/aliens/AlienStates.h"
 #include "game/level/Alien.h"

@@ -9,6 +9,7 @@
 
 #include "engine/sound/QorSound.h"
 #include "engine/window/QorWindow.h"
+#include "game/LevelStart.h"
 #include "game/SharedState.h"
 #include "game/effects/Particles.h"
 #include "game/level/LevelList.h"

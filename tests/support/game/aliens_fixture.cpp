@@ -8,6 +8,7 @@
 #include "engine/picture/QorGraphic.h"
 #include "engine/system/Factories.h"
 #include "engine/window/QorWindow.h"
+#include "game/LevelStart.h"
 #include "game/aliens/AlienStates.h"
 #include "game/aliens/Scene.h"
 #include "game/level/Alien.h"

@@ -21,6 +21,7 @@
 #include "engine/sound/QorSound.h"
 #include "engine/system/Paths.h"
 #include "engine/text/FontGlyphs.h"
+#include "game/LevelStart.h"
 #include "game/SharedState.h"
 #include "game/level/Alien.h"
 #include "game/level/LevelFile.h"

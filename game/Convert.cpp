@@ -1,4 +1,4 @@
-#include "game/level/Convert.h"
+#include "game/Convert.h"
 
 #include <cfloat>
 #include <cmath>

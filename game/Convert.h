@@ -1,4 +1,5 @@
-// The number conversions of the level data. TruncToInt is the one
+// The number conversions the game shares (the level data, the alien and
+// effect steps, the sprite positions). TruncToInt is the one
 // float-to-integer step: truncation toward zero, as C's cast, for every
 // value an int can hold; beyond that range the result saturates, and NaN
 // gives 0 (a bare cast would be undefined). NarrowToFloat turns a double
