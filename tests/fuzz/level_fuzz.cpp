@@ -12,8 +12,8 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 #include "game/level/Paths.h"
-#include "tests/fuzz/input_file.h"
 #include "platform/host/virtual/virtual.h"
+#include "tests/fuzz/input_file.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
