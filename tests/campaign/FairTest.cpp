@@ -269,6 +269,9 @@ TEST_P(FairTest, PlaysUntilTheGameIsOver) {
         cleared = levelsCleared;
         endFrame = t;
         fire(false);
+        // Off the title's items, whose hover would pick one as the title
+        // comes up again.
+        SetMousePosition(0, 0);
     };
 
     Script([&](const Moment& m) {
