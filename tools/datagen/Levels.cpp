@@ -281,7 +281,7 @@ std::vector<Level> SceneOne() {
     v.push_back({"scene1\\lv10.lvl", "The Great One", 800,
                  {{800, 0, "SL", {{5, 8}}, R4, {}},
                   {600, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {300, 0, "SR", {{5, 10}}, R5, {}}}});
+                  {300, 0, "SR", {{5, 6}}, R5, {}}}});
     Level copy = alert;
     copy.file = "scene1\\lv11.lvl";
     copy.name = "Red Planet";
@@ -367,12 +367,12 @@ std::vector<Level> SceneTwo() {
     v.push_back({"scene2\\lv09.lvl", "Star Fall", 1000,
                  {{1000, 0, "CROSSR", {{5, 6}}, R1, {}},
                   {800, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {550, 0, "PLUNGE", {{5, 8}}, R1, {}},
-                  {300, 0, "PLUNGER", {{5, 8}}, R1, {}}}});
+                  {550, 0, "PLUNGE", {{5, 6}}, R1, {}},
+                  {300, 0, "PLUNGER", {{5, 6}}, R1, {}}}});
     v.push_back({"scene2\\lv10.lvl", "Throne of Fire", 900,
-                 {{900, 0, "WAVE", {{5, 10}}, R4, {}},
+                 {{900, 0, "WAVE", {{5, 6}}, R4, {}},
                   {700, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {350, 0, "WAVER", {{5, 10}}, R5, {}}}});
+                  {350, 0, "WAVER", {{5, 6}}, R5, {}}}});
     Level copy = moon;
     copy.file = "scene2\\lv11.lvl";
     copy.name = "Red Horizon";
