@@ -43,7 +43,7 @@ awk '{ key = $1 " " $2 " " $3; v[key] = v[key] " " $6; n[key] = $8 }
 while read -r list diff player k n runs; do
   echo "fair $list $diff $player: cleared $k of $n levels"
 done <"$out/medians"
-echo "120 fair runs in ${seconds} s"
+echo "$(ls "$out" | grep -c "\.txt$") fair runs in ${seconds} s"
 [ "$failed" -eq 0 ] || exit 1
 [ -z "${QOR_FAIR_RUNS:-}" ] || exit 0
 [ "$(awk '$6 == 5' "$out/medians" | wc -l)" -eq 24 ] || { echo "fair runs missing"; exit 1; }
