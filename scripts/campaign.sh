@@ -5,19 +5,16 @@
 # what they show together: every kind of bonus dropped and picked up over
 # the six lists, and every boss type in its Boss state.
 # Each list's own checks are the test's; their reports land in the build
-# folder's campaign/ folder.
+# folder's campaign/ folder. Then the fair players (scripts/fair.sh) play
+# the same lists without testing keys.
 #
 #   scripts/campaign.sh            (build folder build/campaign)
 #   QOR_CAMPAIGN_BUILD=dir scripts/campaign.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${QOR_CAMPAIGN_BUILD:-build/campaign}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQOR_SANITIZE=OFF -DQOR_BUILD_TESTS=ON -DQOR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target test_frontend_campaign game_data >/dev/null
+. scripts/campaign-build.sh
 
-out="$build/campaign"
-rm -rf "$out"
-mkdir -p "$out"
+out_folder campaign
 lists=(scene1_eagle scene1_tiger scene1_dragon scene2_eagle scene2_tiger scene2_dragon)
 start=$(date +%s)
 pids=()
@@ -65,3 +62,6 @@ for b in 8 9 16 22 25; do
   esac
 done
 echo "campaigns passed: every bonus kind picked up; bosses seen: $bosses"
+
+# The fair players through the same build.
+QOR_CAMPAIGN_BUILD="$build" scripts/fair.sh

@@ -230,16 +230,16 @@ std::vector<Level> SceneOne() {
                   {350, 0, "LOOP", {{4, 6}}, R3, {}},
                   {100, 0, "LOOPR", {{13, 4}}, R4, {}}}});
     v.push_back({"scene1\\lv02.lvl", "Face to Face", 1300,
-                 {{1300, 0, "SL", {{3, 6}}, R2, {}},
+                 {{1300, 0, "SL", {{11, 6}}, R2, {}},
                   {1050, 0, "SR", {{13, 4}, {5, 2}}, R1, {}},
-                  {750, 0, "LOOP", {{17, 6}}, R3, {}},
-                  {450, 0, "LOOPR", {{24, 5}}, R4, {}},
+                  {750, 0, "LOOP", {{4, 2}, {17, 2}, {4, 2}}, R3, {}},
+                  {450, 0, "LOOPR", {{14, 5}}, R4, {}},
                   {150, 0, "ZIG", {{14, 6}}, R1, {}}}});
     v.push_back({"scene1\\lv03.lvl", "Deep Water", 1400,
-                 {{1400, 0, "SL", {{12, 5}}, R2, {}},
+                 {{1400, 0, "SL", {{4, 2}, {12, 2}, {4, 2}}, R2, {}},
                   {1100, 0, "SR", {{6, 5}}, R1, {}},
                   {800, 0, "FT2", {{4, 8}}, R1, {}},
-                  {500, 0, "LOOP", {{24, 4}, {12, 2}}, R3, {}},
+                  {500, 0, "LOOP", {{24, 3}, {12, 2}}, R3, {}},
                   {200, 0, "SWEEPR", {{11, 6}}, R1, {}}}});
     const Level egg = {"scene1\\lv04.lvl", "Egg Hunt", 1400,
                        {{1400, 0, "SWEEP", {{7, 2}}, R1, {}},
@@ -261,9 +261,10 @@ std::vector<Level> SceneOne() {
                           {200, 0, "LOOP", {{19, 1}, {11, 4}}, R5, {}}}};
     v.push_back(alert);
     v.push_back({"scene1\\lv07.lvl", "The Sweeper", 900,
-                 {{900, -1, "DROP", {{9, 1}}, 0, {{400, 140}}},
-                  {650, 0, "SL", {{3, 5}}, R4, {}},
-                  {350, 0, "SR", {{24, 5}}, R5, {}}}});
+                 {{900, 0, "SL", {{5, 6}}, R2, {}},
+                  {700, -1, "DROP", {{9, 1}}, 0, {{400, 140}}},
+                  {450, 0, "SL", {{3, 5}}, R4, {}},
+                  {200, 0, "SR", {{24, 5}}, R5, {}}}});
     const Level cross = {"scene1\\lv08.lvl", "Crossfire", 1500,
                          {{1500, 0, "SL", {{17, 6}}, R2, {}},
                           {1250, 0, "SR", {{2, 1}, {13, 4}}, R1, {t2, {160, 70}, {240, 70}, {560, 70}, {640, 70}}},
@@ -273,14 +274,14 @@ std::vector<Level> SceneOne() {
                           {150, 0, "EL", {{20, 2}}, R5, {{320, 290}, {480, 290}}}}};
     v.push_back(cross);
     v.push_back({"scene1\\lv09.lvl", "Falling Star", 900,
-                 {{900, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {650, 0, "FT2", {{14, 2}, {5, 4}}, R1, {}},
-                  {400, 0, "FTR", {{15, 2}, {5, 4}}, R1, {}},
-                  {150, 0, "SWEEP", {{5, 6}}, R1, {}}}});
+                 {{900, 0, "SWEEP", {{5, 6}}, R1, {}},
+                  {700, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
+                  {450, 0, "FT2", {{5, 6}}, R1, {}},
+                  {200, 0, "FTR", {{5, 6}}, R1, {}}}});
     v.push_back({"scene1\\lv10.lvl", "The Great One", 800,
-                 {{800, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {500, 0, "SL", {{5, 8}}, R4, {}},
-                  {200, 0, "SR", {{23, 2}, {5, 6}, {23, 2}}, R5, {}}}});
+                 {{800, 0, "SL", {{5, 8}}, R4, {}},
+                  {600, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
+                  {300, 0, "SR", {{5, 6}}, R5, {}}}});
     Level copy = alert;
     copy.file = "scene1\\lv11.lvl";
     copy.name = "Red Planet";
@@ -310,20 +311,20 @@ std::vector<Level> SceneTwo() {
                   {1050, 0, "HOOK", {{11, 6}}, R1, {}},
                   {800, 0, "FT2R", {{14, 4}, {1, 1}, {15, 4}}, R1, {}},
                   {550, 0, "SPIRAL", {{13, 6}}, R3, {}},
-                  {300, 0, "HOOKR", {{3, 6}}, R4, {}},
+                  {300, 0, "HOOKR", {{4, 2}, {3, 2}, {4, 2}}, R4, {}},
                   {80, 0, "CROSS", {{5, 2}}, R1, {}}}});
     v.push_back({"scene2\\lv02.lvl", "Swarm Front", 1400,
-                 {{1400, 0, "HOOKR", {{3, 7}}, R2, {}},
+                 {{1400, 0, "HOOKR", {{4, 2}, {3, 3}, {4, 2}}, R2, {}},
                   {1150, 0, "WAVER", {{13, 4}, {5, 2}}, R1, {}},
-                  {900, 0, "SPIRALR", {{17, 6}}, R3, {}},
-                  {650, 0, "SIDE", {{24, 6}}, R4, {}},
+                  {900, 0, "SPIRALR", {{17, 4}}, R3, {}},
+                  {650, 0, "SIDE", {{14, 3}, {24, 3}}, R4, {}},
                   {350, 0, "ZIGR", {{14, 8}}, R1, {}},
                   {120, 0, "PLUNGE", {{15, 6}}, R1, {}}}});
     v.push_back({"scene2\\lv03.lvl", "Under the Tide", 1500,
-                 {{1500, 0, "WAVE", {{12, 6}}, R2, {}},
+                 {{1500, 0, "WAVE", {{4, 2}, {12, 2}, {4, 2}}, R2, {}},
                   {1250, 0, "SPIRAL", {{6, 6}}, R1, {}},
                   {1000, 0, "FTR", {{4, 8}}, R1, {}},
-                  {750, 0, "HOOK", {{24, 5}, {12, 2}}, R3, {}},
+                  {750, 0, "HOOK", {{24, 4}, {12, 2}}, R3, {}},
                   {450, 0, "CROSSR", {{11, 7}}, R1, {}},
                   {200, 0, "SWEEP", {{7, 2}}, R1, {}}}});
     const Level nest = {"scene2\\lv04.lvl", "Nest of Eggs", 1500,
@@ -349,10 +350,11 @@ std::vector<Level> SceneTwo() {
                          {300, 0, "HOOKR", {{19, 1}, {11, 5}}, R5, {}}}};
     v.push_back(moon);
     v.push_back({"scene2\\lv07.lvl", "Sweeper Returns", 1000,
-                 {{1000, -1, "DROP", {{9, 1}}, 0, {{400, 140}}},
-                  {750, 0, "WAVE", {{3, 6}}, R4, {}},
-                  {450, 0, "WAVER", {{24, 6}}, R5, {}},
-                  {150, 0, "CROSS", {{6, 4}}, R1, {}}}});
+                 {{1000, 0, "WAVE", {{5, 6}}, R2, {}},
+                  {800, -1, "DROP", {{9, 1}}, 0, {{400, 140}}},
+                  {550, 0, "WAVE", {{3, 6}}, R4, {}},
+                  {300, 0, "WAVER", {{24, 6}}, R5, {}},
+                  {100, 0, "CROSS", {{6, 4}}, R1, {}}}});
     const Level current = {"scene2\\lv08.lvl", "Cross Current", 1600,
                            {{1600, 0, "HOOK", {{17, 7}}, R2, {}},
                             {1350, 0, "WAVE", {{2, 1}, {13, 4}}, R1,
@@ -363,14 +365,14 @@ std::vector<Level> SceneTwo() {
                             {200, 0, "SIDER", {{20, 2}}, R5, {{320, 290}, {480, 290}}}}};
     v.push_back(current);
     v.push_back({"scene2\\lv09.lvl", "Star Fall", 1000,
-                 {{1000, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {750, 0, "PLUNGE", {{14, 4}, {5, 4}}, R1, {}},
-                  {500, 0, "PLUNGER", {{15, 4}, {5, 4}}, R1, {}},
-                  {250, 0, "CROSSR", {{5, 6}}, R1, {}}}});
+                 {{1000, 0, "CROSSR", {{5, 6}}, R1, {}},
+                  {800, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
+                  {550, 0, "PLUNGE", {{5, 6}}, R1, {}},
+                  {300, 0, "PLUNGER", {{5, 6}}, R1, {}}}});
     v.push_back({"scene2\\lv10.lvl", "Throne of Fire", 900,
-                 {{900, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {600, 0, "WAVE", {{4, 2}, {5, 6}, {4, 2}}, R4, {}},
-                  {300, 0, "WAVER", {{23, 2}, {5, 6}, {23, 2}}, R5, {}}}});
+                 {{900, 0, "WAVE", {{5, 6}}, R4, {}},
+                  {700, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
+                  {350, 0, "WAVER", {{5, 6}}, R5, {}}}});
     Level copy = moon;
     copy.file = "scene2\\lv11.lvl";
     copy.name = "Red Horizon";
@@ -414,47 +416,47 @@ bool WriteLists(const std::string& data) {
         {"lv01.lvl", 0, 0, 1200, 1, "music1.ogg"}, {"lv02.lvl", 0, 1, 1100, 1, "music1.ogg"},
         {"lv03.lvl", 1, 1, 1000, 2, "music2.ogg"}, {"lv04.lvl", 1, 2, 950, 2, ""},
         {"lv05.lvl", 2, 1, 900, 2, "music4.ogg"},  {"lv06.lvl", 2, 0, 850, 2, "music3.ogg"},
-        {"lv07.lvl", 3, 1, 800, 3, "music4.ogg"},  {"lv08.lvl", 3, 2, 750, 3, "music3.ogg"},
-        {"lv09.lvl", 0, 1, 700, 3, "music4.ogg"},  {"lv10.lvl", 2, 2, 650, 3, "music4.ogg"},
+        {"lv07.lvl", 3, 1, 1100, 1, "music4.ogg"},  {"lv08.lvl", 3, 2, 750, 3, "music3.ogg"},
+        {"lv09.lvl", 0, 1, 1000, 1, "music4.ogg"},  {"lv10.lvl", 2, 2, 950, 2, "music4.ogg"},
     };
     const std::vector<Entry> tiger1 = {
         {"lv01.lvl", 0, 0, 1400, 1, "music1.ogg"}, {"lv02.lvl", 0, 1, 1300, 1, "music1.ogg"},
         {"lv04.lvl", 1, 2, 1200, 2, "music2.ogg"}, {"lv03.lvl", 1, 1, 1150, 2, ""},
         {"lv05.lvl", 2, 1, 1100, 2, "music4.ogg"}, {"lv06.lvl", 2, 0, 1050, 2, "music3.ogg"},
-        {"lv07.lvl", 3, 1, 1000, 3, "music4.ogg"}, {"lv08.lvl", 3, 2, 950, 3, "music3.ogg"},
-        {"lv09.lvl", 0, 1, 900, 3, "music4.ogg"},  {"lv10.lvl", 2, 2, 850, 3, "music4.ogg"},
+        {"lv07.lvl", 3, 1, 1300, 1, "music4.ogg"}, {"lv08.lvl", 3, 2, 950, 3, "music3.ogg"},
+        {"lv09.lvl", 0, 1, 1200, 1, "music4.ogg"},  {"lv10.lvl", 2, 2, 1150, 2, "music4.ogg"},
     };
     const std::vector<Entry> dragon1 = {
         {"lv01.lvl", 0, 1, 1000, 2, "music1.ogg"}, {"lv02.lvl", 0, 1, 900, 2, "music1.ogg"},
         {"lv03.lvl", 1, 2, 850, 3, "music2.ogg"},  {"lv04.lvl", 1, 1, 800, 3, ""},
         {"lv05.lvl", 2, 2, 750, 3, "music4.ogg"},  {"lv06.lvl", 2, 1, 700, 3, "music3.ogg"},
-        {"lv07.lvl", 3, 2, 650, 4, "music4.ogg"},  {"lv08.lvl", 3, 1, 600, 4, "music3.ogg"},
-        {"lv09.lvl", 0, 2, 550, 4, "music4.ogg"},  {"lv11.lvl", 3, 2, 520, 4, "music3.ogg"},
+        {"lv07.lvl", 3, 2, 950, 1, "music4.ogg"},  {"lv08.lvl", 3, 1, 600, 4, "music3.ogg"},
+        {"lv09.lvl", 0, 2, 850, 1, "music4.ogg"},  {"lv11.lvl", 3, 2, 520, 4, "music3.ogg"},
         {"lv12.lvl", 1, 1, 500, 4, "music2.ogg"},  {"lv13.lvl", 2, 1, 480, 4, "music3.ogg"},
-        {"lv10.lvl", 3, 2, 450, 4, "music4.ogg"},
+        {"lv10.lvl", 3, 2, 750, 2, "music4.ogg"},
     };
     // The second campaign: a step harder (more divers, more fire).
     const std::vector<Entry> eagle2 = {
         {"lv01.lvl", 1, 1, 1000, 2, "music2.ogg"}, {"lv02.lvl", 0, 1, 950, 2, "music1.ogg"},
         {"lv03.lvl", 1, 2, 900, 3, "music2.ogg"},  {"lv04.lvl", 3, 1, 850, 3, "music3.ogg"},
         {"lv05.lvl", 2, 2, 800, 3, "music4.ogg"},  {"lv06.lvl", 2, 1, 750, 3, "music3.ogg"},
-        {"lv07.lvl", 0, 1, 700, 3, "music4.ogg"},  {"lv08.lvl", 1, 2, 650, 4, "music2.ogg"},
-        {"lv09.lvl", 3, 2, 600, 4, "music4.ogg"},  {"lv10.lvl", 2, 1, 550, 4, ""},
+        {"lv07.lvl", 0, 1, 1000, 1, "music4.ogg"},  {"lv08.lvl", 1, 2, 650, 4, "music2.ogg"},
+        {"lv09.lvl", 3, 2, 900, 1, "music4.ogg"},  {"lv10.lvl", 2, 1, 850, 2, ""},
     };
     const std::vector<Entry> tiger2 = {
         {"lv01.lvl", 1, 1, 1200, 2, "music2.ogg"}, {"lv02.lvl", 0, 1, 1150, 2, "music1.ogg"},
         {"lv04.lvl", 3, 1, 1100, 2, "music3.ogg"}, {"lv03.lvl", 1, 2, 1050, 3, "music2.ogg"},
         {"lv05.lvl", 2, 2, 1000, 3, "music4.ogg"}, {"lv06.lvl", 2, 1, 950, 3, "music3.ogg"},
-        {"lv07.lvl", 0, 1, 900, 3, "music4.ogg"},  {"lv08.lvl", 1, 2, 850, 3, "music2.ogg"},
-        {"lv09.lvl", 3, 2, 800, 3, "music4.ogg"},  {"lv10.lvl", 2, 1, 750, 3, ""},
+        {"lv07.lvl", 0, 1, 1200, 1, "music4.ogg"},  {"lv08.lvl", 1, 2, 850, 3, "music2.ogg"},
+        {"lv09.lvl", 3, 2, 1100, 1, "music4.ogg"},  {"lv10.lvl", 2, 1, 1050, 2, ""},
     };
     const std::vector<Entry> dragon2 = {
         {"lv01.lvl", 1, 2, 900, 3, "music2.ogg"}, {"lv02.lvl", 0, 1, 850, 3, "music1.ogg"},
         {"lv03.lvl", 1, 2, 800, 4, "music2.ogg"}, {"lv04.lvl", 3, 1, 750, 4, "music3.ogg"},
         {"lv05.lvl", 2, 2, 700, 4, "music4.ogg"}, {"lv06.lvl", 2, 1, 650, 4, "music3.ogg"},
-        {"lv07.lvl", 0, 2, 600, 4, "music4.ogg"}, {"lv08.lvl", 1, 2, 560, 5, "music2.ogg"},
-        {"lv09.lvl", 3, 2, 520, 5, "music4.ogg"}, {"lv11.lvl", 2, 1, 500, 5, "music3.ogg"},
-        {"lv12.lvl", 1, 2, 480, 5, "music2.ogg"}, {"lv10.lvl", 3, 2, 460, 5, "music4.ogg"},
+        {"lv07.lvl", 0, 2, 900, 1, "music4.ogg"}, {"lv08.lvl", 1, 2, 560, 5, "music2.ogg"},
+        {"lv09.lvl", 3, 2, 820, 1, "music4.ogg"}, {"lv11.lvl", 2, 1, 500, 5, "music3.ogg"},
+        {"lv12.lvl", 1, 2, 480, 5, "music2.ogg"}, {"lv10.lvl", 3, 2, 760, 2, "music4.ogg"},
     };
     bool ok = WriteText(data + "/levels/scene1/eagle/levels.ini", ListText("scene1", eagle1));
     ok = WriteText(data + "/levels/scene1/tiger/levels.ini", ListText("scene1", tiger1)) && ok;

@@ -33,23 +33,10 @@
 #include "platform/core/keys.h"
 #include "platform/host/virtual/input_control.h"
 #include "platform/host/virtual/virtual.h"
+#include "tests/frontend/campaign/list_play.h"
 #include "tests/support/game/play_fixture.h"
 
 namespace {
-
-struct ListCase {
-    int sceneSet;
-    Way way;
-    const char* name;
-};
-
-// Test names and failure messages show the list by its name.
-void PrintTo(const ListCase& list, std::ostream* out) { *out << list.name; }
-
-const ListCase kLists[] = {
-    {1, Eagle, "scene1_eagle"}, {1, Tiger, "scene1_tiger"}, {1, Dragon, "scene1_dragon"},
-    {2, Eagle, "scene2_eagle"}, {2, Tiger, "scene2_tiger"}, {2, Dragon, "scene2_dragon"},
-};
 
 // A level not complete after this many frames (four minutes of play) is
 // ended with N and L.
@@ -104,10 +91,7 @@ struct LevelRecord {
     std::set<int> bossesPlaced;
 };
 
-class CampaignTest : public PlayTest, public ::testing::WithParamInterface<ListCase> {
-protected:
-    std::string DataFolder() const override { return BuildFolder() + "/data"; }
-};
+class CampaignTest : public ListPlayTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     if (!std::getenv("QOR_CAMPAIGN")) GTEST_SKIP() << "a long run: scripts/campaign.sh runs it";
@@ -152,21 +136,7 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     };
 
     Script([&](const Moment& m) {
-        if (m.stage == Stage::Title && m.titles == 1) {
-            if (m.frame == 40) Tap(VK_RETURN);
-            if (m.frame == 100) Tap(VK_RETURN);  // the way from the preferences
-            return;
-        }
-        if (m.stage == Stage::Title && m.titles >= 2) {
-            if (m.frame == 40) Tap(VK_UP);
-            if (m.frame == 45) Tap(VK_RETURN);
-            return;
-        }
-        if (m.stage == Stage::Ending) {
-            if (m.frame == 30) Tap(VK_SPACE, 3);
-            return;
-        }
-        if (m.stage != Stage::Game || !PlayerShip || !Effects) return;
+        if (Menus(m, 40)) return;
         ++t;
         Ship& ship = *PlayerShip;
 
