@@ -36,39 +36,18 @@ settings=("$@")
 [ ${#settings[@]} -gt 0 ] || settings=(first 0,100 100,80 0,80)
 
 # A private X display, stopped by its own pid.
-display=""
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+source scripts/xvfb.sh
+xvfb_pid=""
 program_pid=""
 root=""
 cleanup() {
   [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   [ -z "$root" ] || rm -rf "$root"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY="$display"
+qor_start_xvfb 150 199
 
-# The first visible window of that name, once found the same twice in a row
-# (SDL may replace the first window it shows).
-find_window() {
-  local last="" id
-  for _ in $(seq 60); do
-    id=$(timeout 10 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    if [ -n "$id" ] && [ "$id" = "$last" ]; then echo "$id"; return 0; fi
-    last=$id
-    sleep 0.4
-  done
-  return 1
-}
 xdo() { timeout 30 xdotool "$@"; }
 size() { stat -c %s "$pcm"; }
 # Little-endian 16-bit value as printf escapes.
@@ -95,10 +74,10 @@ for setting in "${settings[@]}"; do
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$pcm" "$root/tarvok" >"$out/$name.log" 2>&1 &
   program_pid=$!
 
-  dialog=$(find_window "Welcome to Tarvok !") || { echo "$setting: no start dialog"; exit 1; }
+  dialog=$(qor_find_window "Welcome to Tarvok !") || { echo "$setting: no start dialog"; exit 1; }
   sleep 0.3
   xdo mousemove --window "$dialog" 307 200 sleep 0.2 mousedown 1 sleep 0.3 mouseup 1
-  window=$(find_window "^Tarvok\$") || { echo "$setting: no game window"; exit 1; }
+  window=$(qor_find_window "^Tarvok\$") || { echo "$setting: no game window"; exit 1; }
   # The title's music: 10 s from 2 s after the window showed.
   sleep 2
   title0=$(size)

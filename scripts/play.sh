@@ -23,39 +23,19 @@ mkdir "$folder/data"
 for sub in gfx audio sprites kamikaze help levels; do ln -s "$data/$sub" "$folder/data/$sub"; done
 
 # A private X display (the first free number from 90), stopped by its pid.
-display=""
-for n in $(seq 90 160); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+source "$root/scripts/xvfb.sh"
+xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$folder"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY="$display"
+qor_start_xvfb 90 160
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 xdo() { timeout 20 xdotool "$@"; }
-# The visible window of that name, once found the same twice in a row.
-find_window() {
-  local last="" id
-  for _ in $(seq 60); do
-    id=$(xdo search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    if [ -n "$id" ] && [ "$id" = "$last" ]; then echo "$id"; return 0; fi
-    last=$id
-    sleep 0.4
-  done
-  return 1
-}
 # The counts of the nearly black and the nearly white pixels in [x1, x2) x [y1, y2) of a window
 # (read through libX11 from python3; "-" without python3).
 pixels() {
@@ -124,10 +104,10 @@ report() {
 (cd "$folder" && exec ./tarvok) >/dev/null 2>&1 &
 game_pid=$!
 
-dialog=$(find_window "Welcome to Tarvok !") || { echo "no start dialog"; exit 1; }
+dialog=$(qor_find_window "Welcome to Tarvok !") || { echo "no start dialog"; exit 1; }
 sleep 0.3
 xdo mousemove --window "$dialog" 307 200 sleep 0.2 mousedown 1 sleep 0.3 mouseup 1
-game=$(find_window "^Tarvok$") || { echo "no game window"; exit 1; }
+game=$(qor_find_window "^Tarvok$") || { echo "no game window"; exit 1; }
 wait_screen title
 xdo mousemove --window "$game" 400 300
 sleep 1
