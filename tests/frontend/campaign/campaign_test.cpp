@@ -91,15 +91,23 @@ struct LevelRecord {
     std::set<int> bossesPlaced;
 };
 
-class CampaignTest : public ListPlayTest, public ::testing::WithParamInterface<ListCase> {};
+// The bot through one list, frame by frame: what the play shows is counted,
+// then the bot flies, fires and keeps its energy up, and the run ends with a
+// report and its checks.
+class CampaignTest : public ListPlayTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    void Frame(const Moment& m);
+    void TrackLevels();
+    void CountWhatThePlayShows();
+    void FlyTheBot();
+    std::string Report(const ListCase& list, long peak);
+    void Check();
 
-TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
-    if (!std::getenv("QOR_CAMPAIGN")) GTEST_SKIP() << "a long run: scripts/campaign.sh runs it";
-    const ListCase list = GetParam();
-    PreferencesBlock start;
-    start.SceneSet = static_cast<int16_t>(list.sceneSet);
-    start.ChosenWay = list.way;
-    WritePreferences(start);
+    void StartLevelRecord();
+    void Fire(bool on);
+    // The death sequence and the continue; true while the ship is dead or
+    // just back.
+    bool DeadOrContinuing(const Ship& ship);
 
     std::vector<LevelRecord> levels;
     std::set<int> bossesSeen, backgroundsShown;
@@ -108,164 +116,177 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     int captures = 0, dockings = 0, eggsHatched = 0, deaths = 0, continues = 0;
     int worstFullRun[PoolCount] = {}, fullRun[PoolCount] = {};
     uint8_t wasHeld = 0, wasTwin = 0;
-    std::vector<bool> ripeEgg(kEnemyShotCount, false);
+    std::vector<bool> ripeEgg = std::vector<bool>(kEnemyShotCount, false);
     BonusPickup lastBonuses[kBonusCount] = {};
     uint64_t t = 0, deathFrame = 0, levelStart = 0;
     long heapAtLevel2 = -1, heapAtEnd = -1;
     int capturersSeen = 0, beamsSeen = 0;
     uint8_t wasBeaming = 0;
     bool skipAsked = false, fireHeld = false, topUp = false;
+};
 
-    const auto startLevel = [&] {
-        LevelRecord r;
-        r.number = LevelNumber;
-        r.background = LevelBackground;
-        for (int l = 0; l < LevelLayerCount && l < kMaxLayers; ++l)
-            for (const Alien& a : CurrentLevel.layers[l].aliens)
-                if (a.active == 1 && kBossTypes.count(a.type)) r.bossesPlaced.insert(a.type);
-        levels.push_back(r);
-        levelStart = t;
-        skipAsked = false;
-        if (LevelNumber == 2) heapAtLevel2 = HeapInUseKb();
-    };
-    const auto fire = [&](bool on) {
-        if (on == fireHeld) return;
-        fireHeld = on;
-        if (on) virt::PressKey(VK_SPACE);
-        else virt::ReleaseKey(VK_SPACE);
-    };
+void CampaignTest::StartLevelRecord() {
+    LevelRecord r;
+    r.number = LevelNumber;
+    r.background = LevelBackground;
+    for (int l = 0; l < LevelLayerCount && l < kMaxLayers; ++l)
+        for (const Alien& a : CurrentLevel.layers[l].aliens)
+            if (a.active == 1 && kBossTypes.count(a.type)) r.bossesPlaced.insert(a.type);
+    levels.push_back(r);
+    levelStart = t;
+    skipAsked = false;
+    if (LevelNumber == 2) heapAtLevel2 = HeapInUseKb();
+}
 
-    Script([&](const Moment& m) {
-        if (Menus(m, 40)) return;
-        ++t;
-        Ship& ship = *PlayerShip;
+void CampaignTest::Fire(bool on) {
+    if (on == fireHeld) return;
+    fireHeld = on;
+    if (on) virt::PressKey(VK_SPACE);
+    else virt::ReleaseKey(VK_SPACE);
+}
 
-        // Levels: a new number is a new level (or the end of the list).
-        if (levels.empty() || (levels.back().number != LevelNumber && !GameFinished)) {
-            if (!levels.empty()) levels.back().frames = t - levelStart;
-            startLevel();
-        }
-        if (GameFinished && levels.back().frames == 0) {
-            levels.back().frames = t - levelStart;
-            heapAtEnd = HeapInUseKb();
-        }
+void CampaignTest::Frame(const Moment& m) {
+    if (Menus(m, 40)) return;
+    ++t;
+    TrackLevels();
+    CountWhatThePlayShows();
+    FlyTheBot();
+}
 
-        // What the play shows.
-        for (int l = 0; l <= LevelLayerCount && l <= kMaxLayers; ++l) {
-            const LevelLayer& layer = l < LevelLayerCount && l < kMaxLayers ? CurrentLevel.layers[l] : ExtraAliens;
-            for (const Alien& a : layer.aliens)
-                if (a.active == 1 && a.state == Boss && kBossTypes.count(a.type)) bossesSeen.insert(a.type);
-        }
-        if (ship.shipHeld && !wasHeld) ++captures;
-        if (ship.twin && !wasTwin) ++dockings;
-        wasHeld = ship.shipHeld;
-        wasTwin = ship.twin;
-        for (int i = 0; i < kEnemyShotCount; ++i) {
-            const EnemyShot& s = Effects->enemyShots[i];
-            if (ripeEgg[i] && (s.life <= 0 || s.timer < 1)) ++eggsHatched;
-            ripeEgg[i] = s.life > 0 && s.kind == EnemyShotEgg && s.timer > 49.85f;
-        }
-        for (int i = 0; i < kBonusCount; ++i) {
-            const BonusPickup& was = lastBonuses[i];
-            const BonusPickup& now = Effects->bonuses[i];
-            if (now.life > 0 && (was.life <= 0 || now.y < was.y) && now.kind >= 0 && now.kind < kBonusKindCount)
-                ++bonusDrops[now.kind];
-            // Gone while it was still on the screen and at the ship.
-            if (was.life > 0 && now.life <= 0 && was.y + 2 <= 600 && std::fabs(was.x - ship.x) < 80 &&
-                std::fabs(was.y - ship.y) < 100 && was.kind >= 0 && was.kind < kBonusKindCount)
-                ++bonusPicks[was.kind];
-            lastBonuses[i] = now;
-        }
-        if (ship.backgroundPhase == 2) backgroundsShown.insert(ship.backgroundKind);
-        const std::vector<int> live = LiveCounts(*Effects);
-        for (int p = 0; p < PoolCount; ++p) {
-            levels.back().high[p] = std::max(levels.back().high[p], live[p]);
-            fullRun[p] = live[p] >= kPoolSizes[p] ? fullRun[p] + 1 : 0;
-            worstFullRun[p] = std::max(worstFullRun[p], fullRun[p]);
-        }
+// A new number is a new level (or the end of the list).
+void CampaignTest::TrackLevels() {
+    if (levels.empty() || (levels.back().number != LevelNumber && !GameFinished)) {
+        if (!levels.empty()) levels.back().frames = t - levelStart;
+        StartLevelRecord();
+    }
+    if (GameFinished && levels.back().frames == 0) {
+        levels.back().frames = t - levelStart;
+        heapAtEnd = HeapInUseKb();
+    }
+}
 
-        // The player.
-        if (GameFinished) {
-            fire(false);  // the ending waits for fire to be released
-            return;
-        }
-        if (ship.energy <= 0) {
-            // The death sequence (101 frames), the game-over screen's
-            // fade-in, then fire to continue.
-            if (fireHeld) {
-                fire(false);
-                ++deaths;
-                deathFrame = t;
-            }
-            if (t == deathFrame + 160) {
-                Tap(VK_SPACE, 2);
-                ++continues;
-            }
-            return;
-        }
-        if (t < deathFrame + 165) return;
-        // Where to fly: under a beaming capturer (holding fire, so that the
-        // beam can take the ship), under the capturer that holds it (to shoot
-        // it down and free the ship, which then docks as the twin), to a
-        // falling bonus, or else sweeping the screen.
-        const Alien* beaming = nullptr;
-        const Alien* holder = nullptr;
-        const Alien* capturer = nullptr;
-        for (int l = 0; l <= LevelLayerCount && l <= kMaxLayers; ++l) {
-            const LevelLayer& layer = l < LevelLayerCount && l < kMaxLayers ? CurrentLevel.layers[l] : ExtraAliens;
-            for (const Alien& a : layer.aliens) {
-                if (a.active != 1 || a.type != 2) continue;
-                ++capturersSeen;
-                capturer = &a;
-                if (a.beaming == 1) beaming = &a;
-                if (a.holdsShip == 1) holder = &a;
-            }
-        }
-        const BonusPickup* bonus = nullptr;
-        for (const BonusPickup& b : Effects->bonuses)
-            if (b.life > 0 && b.y < 560 && (!bonus || b.y > bonus->y)) bonus = &b;
-        if (beaming && !wasBeaming) ++beamsSeen;
-        wasBeaming = beaming != nullptr;
-        double x = 400 + 330 * std::sin(static_cast<double>(t) * 0.021);
-        if (beaming && !ship.shipHeld) x = beaming->x + beaming->width / 2 - 23;
-        else if (holder) x = holder->x + holder->width / 2 - 23;
-        else if (bonus) x = bonus->x - 8;
-        // Until the list has shown a docking, the capturer is spared (for a
-        // while in each level) until it has dived and beamed.
-        const bool letItBeam =
-            dockings == 0 && !ship.shipHeld && (beaming || (capturer && t - levelStart < kSpareCapturer));
-        fire(!letItBeam);
-        SetMousePosition(static_cast<int>(x), static_cast<int>(470 + 40 * std::sin(static_cast<double>(t) * 0.05)));
-        if (!topUp && ship.energy < 60) {
-            topUp = true;
-            virt::PressKey(VK_LSHIFT);
-            virt::PressKey(VK_ADD);
-        } else if (topUp && ship.energy > 95) {
-            topUp = false;
-            virt::ReleaseKey(VK_ADD);
-            virt::ReleaseKey(VK_LSHIFT);
-        }
-        if (!skipAsked && t - levelStart > kLevelBudget) {
-            skipAsked = true;
-            levels.back().skipped = true;
-            virt::PressKey('L');
-            Tap('N', 2);
-            virt::AtPoll(virt::Polls() + 20000, [] { virt::ReleaseKey('N'); });
-            virt::AtFrame(virt::FramesPresented() + 3, [] { virt::ReleaseKey('L'); });
-        }
-    });
-    ASSERT_EQ(RunProgram(), 0);
-    const long peak = PeakResidentKb();
+// Bosses in their Boss state, captures and dockings, hatched eggs, bonuses
+// dropped and picked up, backgrounds shown, and how full each pool runs.
+void CampaignTest::CountWhatThePlayShows() {
+    const Ship& ship = *PlayerShip;
+    for (int l = 0; l <= LevelLayerCount && l <= kMaxLayers; ++l) {
+        const LevelLayer& layer = l < LevelLayerCount && l < kMaxLayers ? CurrentLevel.layers[l] : ExtraAliens;
+        for (const Alien& a : layer.aliens)
+            if (a.active == 1 && a.state == Boss && kBossTypes.count(a.type)) bossesSeen.insert(a.type);
+    }
+    if (ship.shipHeld && !wasHeld) ++captures;
+    if (ship.twin && !wasTwin) ++dockings;
+    wasHeld = ship.shipHeld;
+    wasTwin = ship.twin;
+    for (int i = 0; i < kEnemyShotCount; ++i) {
+        const EnemyShot& s = Effects->enemyShots[i];
+        if (ripeEgg[i] && (s.life <= 0 || s.timer < 1)) ++eggsHatched;
+        ripeEgg[i] = s.life > 0 && s.kind == EnemyShotEgg && s.timer > 49.85f;
+    }
+    for (int i = 0; i < kBonusCount; ++i) {
+        const BonusPickup& was = lastBonuses[i];
+        const BonusPickup& now = Effects->bonuses[i];
+        if (now.life > 0 && (was.life <= 0 || now.y < was.y) && now.kind >= 0 && now.kind < kBonusKindCount)
+            ++bonusDrops[now.kind];
+        // Gone while it was still on the screen and at the ship.
+        if (was.life > 0 && now.life <= 0 && was.y + 2 <= 600 && std::fabs(was.x - ship.x) < 80 &&
+            std::fabs(was.y - ship.y) < 100 && was.kind >= 0 && was.kind < kBonusKindCount)
+            ++bonusPicks[was.kind];
+        lastBonuses[i] = now;
+    }
+    if (ship.backgroundPhase == 2) backgroundsShown.insert(ship.backgroundKind);
+    const std::vector<int> live = LiveCounts(*Effects);
+    for (int p = 0; p < PoolCount; ++p) {
+        levels.back().high[p] = std::max(levels.back().high[p], live[p]);
+        fullRun[p] = live[p] >= kPoolSizes[p] ? fullRun[p] + 1 : 0;
+        worstFullRun[p] = std::max(worstFullRun[p], fullRun[p]);
+    }
+}
 
-    // The report.
-    int skipped = 0;
-    std::set<int> bossesPlaced, backgroundsListed;
+bool CampaignTest::DeadOrContinuing(const Ship& ship) {
+    if (ship.energy <= 0) {
+        // The death sequence (101 frames), the game-over screen's fade-in,
+        // then fire to continue.
+        if (fireHeld) {
+            Fire(false);
+            ++deaths;
+            deathFrame = t;
+        }
+        if (t == deathFrame + 160) {
+            Tap(VK_SPACE, 2);
+            ++continues;
+        }
+        return true;
+    }
+    return t < deathFrame + 165;
+}
+
+void CampaignTest::FlyTheBot() {
+    const Ship& ship = *PlayerShip;
+    if (GameFinished) {
+        Fire(false);  // the ending waits for fire to be released
+        return;
+    }
+    if (DeadOrContinuing(ship)) return;
+    // Where to fly: under a beaming capturer (holding fire, so that the
+    // beam can take the ship), under the capturer that holds it (to shoot
+    // it down and free the ship, which then docks as the twin), to a
+    // falling bonus, or else sweeping the screen.
+    const Alien* beaming = nullptr;
+    const Alien* holder = nullptr;
+    const Alien* capturer = nullptr;
+    for (int l = 0; l <= LevelLayerCount && l <= kMaxLayers; ++l) {
+        const LevelLayer& layer = l < LevelLayerCount && l < kMaxLayers ? CurrentLevel.layers[l] : ExtraAliens;
+        for (const Alien& a : layer.aliens) {
+            if (a.active != 1 || a.type != 2) continue;
+            ++capturersSeen;
+            capturer = &a;
+            if (a.beaming == 1) beaming = &a;
+            if (a.holdsShip == 1) holder = &a;
+        }
+    }
+    const BonusPickup* bonus = nullptr;
+    for (const BonusPickup& b : Effects->bonuses)
+        if (b.life > 0 && b.y < 560 && (!bonus || b.y > bonus->y)) bonus = &b;
+    if (beaming && !wasBeaming) ++beamsSeen;
+    wasBeaming = beaming != nullptr;
+    double x = 400 + 330 * std::sin(static_cast<double>(t) * 0.021);
+    if (beaming && !ship.shipHeld) x = beaming->x + beaming->width / 2 - 23;
+    else if (holder) x = holder->x + holder->width / 2 - 23;
+    else if (bonus) x = bonus->x - 8;
+    // Until the list has shown a docking, the capturer is spared (for a
+    // while in each level) until it has dived and beamed.
+    const bool letItBeam =
+        dockings == 0 && !ship.shipHeld && (beaming || (capturer && t - levelStart < kSpareCapturer));
+    Fire(!letItBeam);
+    SetMousePosition(static_cast<int>(x), static_cast<int>(470 + 40 * std::sin(static_cast<double>(t) * 0.05)));
+    // The energy keys keep the ship alive; a level that takes too long is
+    // ended with N and L.
+    if (!topUp && ship.energy < 60) {
+        topUp = true;
+        virt::PressKey(VK_LSHIFT);
+        virt::PressKey(VK_ADD);
+    } else if (topUp && ship.energy > 95) {
+        topUp = false;
+        virt::ReleaseKey(VK_ADD);
+        virt::ReleaseKey(VK_LSHIFT);
+    }
+    if (!skipAsked && t - levelStart > kLevelBudget) {
+        skipAsked = true;
+        levels.back().skipped = true;
+        virt::PressKey('L');
+        Tap('N', 2);
+        virt::AtPoll(virt::Polls() + 20000, [] { virt::ReleaseKey('N'); });
+        virt::AtFrame(virt::FramesPresented() + 3, [] { virt::ReleaseKey('L'); });
+    }
+}
+
+std::string CampaignTest::Report(const ListCase& list, long peak) {
+    std::set<int> bossesPlaced;
     std::ostringstream report;
     report << list.name << ": " << levels.size() << " levels\n";
     for (const LevelRecord& r : levels) {
-        skipped += r.skipped;
         if (!r.skipped) bossesPlaced.insert(r.bossesPlaced.begin(), r.bossesPlaced.end());
-        backgroundsListed.insert(r.background);
         report << "  level " << r.number << (r.skipped ? " skipped" : " played") << " in " << r.frames
                << " frames, background " << r.background << ", high-water:";
         for (int p = 0; p < PoolCount; ++p) report << " " << kPoolNames[p] << " " << r.high[p];
@@ -291,7 +312,6 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     for (int p = 0; p < PoolCount; ++p) report << " " << kPoolNames[p] << " " << worstFullRun[p];
     report << "\n  memory: peak resident " << peak / 1024 << " MB; heap in use at level 2 " << heapAtLevel2
            << " kB, at the end of the list " << heapAtEnd << " kB\n";
-    std::printf("%s", report.str().c_str());
     if (const char* out = std::getenv("QOR_CAMPAIGN_OUT")) {
         std::ofstream summary(std::string(out) + "/" + list.name + ".txt");
         summary << report.str() << "bonus-picks" << counts(bonusPicks) << "\nboss-types" << join(bossesSeen)
@@ -299,7 +319,17 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
                 << "captures " << captures << "\ndockings " << dockings << "\neggs " << eggsHatched << "\n"
                 << "peak-kb " << peak << "\nheap-growth-kb " << (heapAtEnd - heapAtLevel2) << "\n";
     }
+    return report.str();
+}
 
+void CampaignTest::Check() {
+    int skipped = 0;
+    std::set<int> bossesPlaced, backgroundsListed;
+    for (const LevelRecord& r : levels) {
+        skipped += r.skipped;
+        if (!r.skipped) bossesPlaced.insert(r.bossesPlaced.begin(), r.bossesPlaced.end());
+        backgroundsListed.insert(r.background);
+    }
     EXPECT_EQ(GameFinished, 1);
     EXPECT_TRUE(virt::MessageBoxes().empty()) << virt::MessageBoxes().front().text;
     EXPECT_GE(levels.size(), 2u);
@@ -315,6 +345,20 @@ TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
     EXPECT_GE(eggsHatched, 1);
     for (int p = 0; p < PoolCount; ++p)
         EXPECT_LE(worstFullRun[p], kFullFramesAllowed) << kPoolNames[p] << " full for too long";
+}
+
+TEST_P(CampaignTest, TheBotPlaysTheListToTheEnding) {
+    if (!std::getenv("QOR_CAMPAIGN")) GTEST_SKIP() << "a long run: scripts/campaign.sh runs it";
+    const ListCase list = GetParam();
+    PreferencesBlock start;
+    start.SceneSet = static_cast<int16_t>(list.sceneSet);
+    start.ChosenWay = list.way;
+    WritePreferences(start);
+
+    Script([&](const Moment& m) { Frame(m); });
+    ASSERT_EQ(RunProgram(), 0);
+    std::printf("%s", Report(list, PeakResidentKb()).c_str());
+    Check();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CampaignTest, ::testing::ValuesIn(kLists),
