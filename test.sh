@@ -8,8 +8,9 @@
 #   4. the suite: every test program through CTest (the display tests under a
 #      private Xvfb), then each virtual-host program again with its tests
 #      shuffled;
-#   5. the campaigns: the bot through the six level lists in a Release build
-#      (scripts/campaign.sh).
+#   5. the campaigns: the bot through the six level lists in a Release build,
+#      then the fair players through them on Easy and Normal
+#      (scripts/campaign.sh, scripts/fair.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
