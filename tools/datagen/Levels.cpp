@@ -220,6 +220,23 @@ bool WriteLevel(const std::string& data, const Level& level, const std::map<std:
 // in fifty) come up at all. The levels up to the capturers' keep lean
 // formations, so that dive slots come free for the capturer's dive.
 
+// The late boss fights last minutes while the scroll runs out in seconds:
+// a boss level keeps sending small waves of bonus aliens, one every
+// kResupplyGap scroll steps over kResupplyWaves waves, on the two paths
+// given in turn, so that energy and shields keep coming through the whole
+// fight. The level grows by that much above its own waves.
+constexpr int kResupplyWaves = 8;
+constexpr int kResupplyGap = 700;
+
+Level Resupplied(Level level, const std::vector<std::string>& paths) {
+    const int rise = kResupplyWaves * kResupplyGap;
+    for (Wave& w : level.waves) w.start += rise;
+    level.height += rise;
+    for (int i = 0; i < kResupplyWaves; ++i)
+        level.waves.push_back({rise - (i + 1) * kResupplyGap + 100, 0, paths[i % paths.size()], {{5, 4}}, i % 2 ? R2 : R1, {}});
+    return level;
+}
+
 std::vector<Level> SceneOne() {
     std::vector<Level> v;
     const Point t2{400, 70};
@@ -273,15 +290,17 @@ std::vector<Level> SceneOne() {
                           {400, 0, "ZIG", {{23, 5}}, R1, {}},
                           {150, 0, "EL", {{20, 2}}, R5, {{320, 290}, {480, 290}}}}};
     v.push_back(cross);
-    v.push_back({"scene1\\lv09.lvl", "Falling Star", 900,
-                 {{900, 0, "SWEEP", {{5, 6}}, R1, {}},
-                  {700, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {450, 0, "FT2", {{5, 6}}, R1, {}},
-                  {200, 0, "FTR", {{5, 6}}, R1, {}}}});
-    v.push_back({"scene1\\lv10.lvl", "The Great One", 800,
-                 {{800, 0, "SL", {{5, 8}}, R4, {}},
-                  {600, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {300, 0, "SR", {{5, 6}}, R5, {}}}});
+    v.push_back(Resupplied({"scene1\\lv09.lvl", "Falling Star", 900,
+                            {{900, 0, "SWEEP", {{5, 6}}, R1, {}},
+                             {700, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
+                             {450, 0, "FT2", {{5, 6}}, R1, {}},
+                             {200, 0, "FTR", {{5, 6}}, R1, {}}}},
+                           {"SL", "SR"}));
+    v.push_back(Resupplied({"scene1\\lv10.lvl", "The Great One", 800,
+                            {{800, 0, "SL", {{5, 8}}, R4, {}},
+                             {600, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
+                             {300, 0, "SR", {{5, 6}}, R5, {}}}},
+                           {"LOOP", "LOOPR"}));
     Level copy = alert;
     copy.file = "scene1\\lv11.lvl";
     copy.name = "Red Planet";
@@ -364,15 +383,17 @@ std::vector<Level> SceneTwo() {
                             {500, 0, "ZIG", {{23, 6}}, R1, {}},
                             {200, 0, "SIDER", {{20, 2}}, R5, {{320, 290}, {480, 290}}}}};
     v.push_back(current);
-    v.push_back({"scene2\\lv09.lvl", "Star Fall", 1000,
-                 {{1000, 0, "CROSSR", {{5, 6}}, R1, {}},
-                  {800, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
-                  {550, 0, "PLUNGE", {{5, 6}}, R1, {}},
-                  {300, 0, "PLUNGER", {{5, 6}}, R1, {}}}});
-    v.push_back({"scene2\\lv10.lvl", "Throne of Fire", 900,
-                 {{900, 0, "WAVE", {{5, 6}}, R4, {}},
-                  {700, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
-                  {350, 0, "WAVER", {{5, 6}}, R5, {}}}});
+    v.push_back(Resupplied({"scene2\\lv09.lvl", "Star Fall", 1000,
+                            {{1000, 0, "CROSSR", {{5, 6}}, R1, {}},
+                             {800, -1, "DROP", {{25, 1}}, 0, {{400, 130}}},
+                             {550, 0, "PLUNGE", {{5, 6}}, R1, {}},
+                             {300, 0, "PLUNGER", {{5, 6}}, R1, {}}}},
+                           {"HOOK", "HOOKR"}));
+    v.push_back(Resupplied({"scene2\\lv10.lvl", "Throne of Fire", 900,
+                            {{900, 0, "WAVE", {{5, 6}}, R4, {}},
+                             {700, -1, "DROP", {{22, 1}}, 0, {{400, 100}}},
+                             {350, 0, "WAVER", {{5, 6}}, R5, {}}}},
+                           {"SPIRAL", "SPIRALR"}));
     Level copy = moon;
     copy.file = "scene2\\lv11.lvl";
     copy.name = "Red Horizon";

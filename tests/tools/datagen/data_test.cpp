@@ -230,7 +230,8 @@ std::set<int> CheckLevelImage(const std::string& path) {
     if (bytes.size() != size_t(kLevelFileSize)) return types;
     std::unique_ptr<LevelImage> level(new LevelImage);
     memcpy(level.get(), bytes.data(), sizeof(LevelImage));
-    EXPECT_TRUE(level->levelHeight >= 100 && level->levelHeight <= 3000) << level->levelHeight;
+    // The late boss levels run their bonus waves over minutes of scroll.
+    EXPECT_TRUE(level->levelHeight >= 100 && level->levelHeight <= 8000) << level->levelHeight;
     EXPECT_TRUE(level->layerCount >= 1 && level->layerCount <= kMaxLayers) << level->layerCount;
     const size_t nameLength = strnlen(level->levelName, sizeof level->levelName);
     EXPECT_LT(nameLength, 61u);
