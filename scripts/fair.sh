@@ -9,8 +9,7 @@
 #     and 4 on Easy in every list;
 #   the end challenges: on Normal the dodger falls short of the list's end
 #     in at least three of the six lists;
-#   Easy stays finishable: the dodger finishes every list on Easy (reported
-#     for each list where it does not; not yet held in every list).
+#   Easy stays finishable: the dodger finishes every list on Easy.
 # Each run's line lands in the build folder's fair/ folder.
 #
 #   scripts/fair.sh            (build folder build/campaign)
@@ -52,8 +51,8 @@ echo "$(ls "$out" | grep -c "\.txt$") fair runs in ${seconds} s"
 awk '
   $3 == "sweeper" && $2 == "Normal" && $4 < 2 { print "fair " $1 ": the sweeper clears " $4 " levels on Normal, fewer than 2"; bad = 1 }
   $3 == "sweeper" && $2 == "Easy" && $4 < 4 { print "fair " $1 ": the sweeper clears " $4 " levels on Easy, fewer than 4"; bad = 1 }
-  $3 == "dodger" && $2 == "Easy" && $4 < $5 { print "fair " $1 ": the dodger does not finish Easy (" $4 " of " $5 "); reported, not yet held" }
+  $3 == "dodger" && $2 == "Easy" && $4 < $5 { print "fair " $1 ": the dodger does not finish Easy (" $4 " of " $5 ")"; bad = 1 }
   $3 == "dodger" && $2 == "Normal" && $4 < $5 { short++ }
   END { if (short < 3) { print "fair: the dodger falls short on Normal in " short + 0 " lists, fewer than 3"; bad = 1 }
         exit bad }' "$out/medians"
-echo "fair runs passed: the first levels teach, the end challenges"
+echo "fair runs passed: the first levels teach, the end challenges, Easy stays finishable"
