@@ -160,18 +160,47 @@ Letterbox FitFrame(int width, int height, int outW, int outH) {
     return box;
 }
 
+namespace {
+
+// Where the frame lands in the surface, and the source column and row of
+// each output pixel (the source pixel under its centre); made again only
+// when the frame's or the surface's size changes.
+struct SampleGrid {
+    int width = 0, height = 0, outW = 0, outH = 0;
+    Letterbox box{};
+    std::vector<int> xs, ys;
+};
+SampleGrid grid;
+
+const SampleGrid& GridFor(int width, int height, int outW, int outH) {
+    if (grid.width == width && grid.height == height && grid.outW == outW && grid.outH == outH) return grid;
+    const bool scaled = outW != width || outH != height;
+    grid.width = width;
+    grid.height = height;
+    grid.outW = outW;
+    grid.outH = outH;
+    grid.box = scaled ? FitFrame(width, height, outW, outH) : Letterbox{0, 0, width, height, 1};
+    const Letterbox& box = grid.box;
+    grid.xs.assign(static_cast<size_t>(std::max(box.width, 0)), 0);
+    grid.ys.assign(static_cast<size_t>(std::max(box.height, 0)), 0);
+    for (int i = 0; i < box.width; ++i)
+        grid.xs[i] = scaled ? std::min(static_cast<int>((i + 0.5) / box.scale), width - 1) : i;
+    for (int i = 0; i < box.height; ++i)
+        grid.ys[i] = scaled ? std::min(static_cast<int>((i + 0.5) / box.scale), height - 1) : i;
+    return grid;
+}
+
+}  // namespace
+
 bool PresentToSurface(SDL_Window* window, const void* pixels, int width, int height, int pitch, int bitsPerPixel) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->w <= 0 || surface->h <= 0) return false;
     const bool scaled = surface->w != width || surface->h != height;
-    const Letterbox box = scaled ? FitFrame(width, height, surface->w, surface->h) : Letterbox{0, 0, width, height, 1};
+    const SampleGrid& g = GridFor(width, height, surface->w, surface->h);
+    const Letterbox& box = g.box;
     if (box.width <= 0 || box.height <= 0) return false;
-    // Each output pixel takes the source pixel under its centre.
-    std::vector<int> xs(static_cast<size_t>(box.width)), ys(static_cast<size_t>(box.height));
-    for (int i = 0; i < box.width; ++i)
-        xs[i] = scaled ? std::min(static_cast<int>((i + 0.5) / box.scale), width - 1) : i;
-    for (int i = 0; i < box.height; ++i)
-        ys[i] = scaled ? std::min(static_cast<int>((i + 0.5) / box.scale), height - 1) : i;
+    const std::vector<int>& xs = g.xs;
+    const std::vector<int>& ys = g.ys;
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const SDL_PixelFormat* f = surface->format;
